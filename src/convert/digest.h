@@ -1,0 +1,40 @@
+#pragma once
+// MD5 and CRC-32 digests as hex text, whole or fed in chunks.
+
+#include <cstddef>
+#include <memory>
+
+#include "convert/text.h"
+
+namespace quorvel::convert {
+
+enum class DigestKind { Md5, Crc32 };
+
+// Returns the MD5 digest in digest order as 32 upper-case hex digits.
+Text md5Text(const ByteString& bytes);
+
+// Returns the zip CRC-32, least significant byte first, as 8 upper-case
+// hex digits ("123456789" gives 2639F4CB).
+Text crc32Text(const ByteString& bytes);
+
+// A digest computed over data fed in chunks; finish() gives the same text
+// as md5Text / crc32Text over the concatenated chunks.
+class Digest {
+public:
+    explicit Digest(DigestKind kind);
+    ~Digest();
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
+
+    void feed(const void* data, std::size_t size);
+    void feed(const ByteString& bytes) { feed(bytes.data(), bytes.size()); }
+
+    // Returns the digest text; call once.
+    Text finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace quorvel::convert

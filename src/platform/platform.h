@@ -1,0 +1,137 @@
+#pragma once
+// Operating-system services the core needs. Every function here is what
+// an OS port must provide; the POSIX port lives beside this header.
+// All paths cross this boundary as GBK texts; a port converts them to the
+// system's own file-name encoding (UTF-8 on Linux) at the call.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "convert/text.h"
+
+namespace quorvel::platform {
+
+// --- The program's own place -------------------------------------------
+
+struct ProgramLocation {
+    Text directory;  // no trailing separator (except at a root)
+    Text fileName;   // the program's file name with its extension, if any
+};
+
+// Returns the running program's directory and file name; empty texts when
+// the system cannot tell.
+ProgramLocation programLocation();
+
+// Makes `directory` the process's current directory; false when refused.
+bool setCurrentDirectory(const Text& directory);
+
+// Returns the current directory, without a trailing separator except at a
+// root; the empty text when the call fails.
+Text currentDirectory();
+
+// Returns `directory` + the native separator + `name` (the separator is
+// added even when `directory` already ends in one).
+Text joinPath(const Text& directory, const Text& name);
+
+// Returns the profile's file name for a program file name under the
+// Windows rule: the last three bytes cut, whatever they are, then "ini"
+// (tool.exe -> tool.ini, tool.ex -> toolini, "abc" -> "ini").
+Text windowsProfileFileName(const Text& programFileName);
+
+// Returns the profile's file name for this system's programs: the Windows
+// rule on Windows, the file name + ".ini" elsewhere (quorvel -> quorvel.ini).
+Text profileFileName(const Text& programFileName);
+
+// Turns a relative file name from the profile (written with "\" as on
+// Windows) into this system's form: on POSIX every single-byte "\" becomes
+// "/"; a "\" that is the second byte of a GBK character stays.
+Text nativeRelativePath(const Text& profileRelativePath);
+
+// True when a directory entry exists for `path`, as FindFirstFileA finds
+// one: a directory counts, and "*" and "?" in the last part match entries
+// of that folder. False for the empty text.
+bool fileExists(const Text& path);
+
+// --- Code pages -----------------------------------------------------------
+
+// Returns `gbk` (code page 936, 0x80 is the euro sign) as UTF-8; a byte
+// sequence that is no GBK character becomes U+FFFD.
+std::string gbkToUtf8(const Text& gbk);
+
+// Returns `utf8` as GBK; a character GBK lacks, or an invalid sequence,
+// becomes "?". `lossless`, when given, tells whether nothing was replaced.
+Text utf8ToGbk(const std::string& utf8, bool* lossless = nullptr);
+
+// Returns UTF-16 text (little- or big-endian bytes, no byte-order mark) as
+// GBK; characters GBK lacks and unpaired surrogates become "?".
+Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian);
+
+// --- Whole files ----------------------------------------------------------
+
+// Identifies one version of a file: a change of any field means the
+// contents may have changed.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;  // since the epoch
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Returns the stamp of the regular file at `path`; nothing when it is
+// missing, not a regular file or cannot be examined.
+std::optional<FileStamp> fileStamp(const Text& path);
+
+// Returns nanoseconds since the epoch on the clock file times are set from.
+std::int64_t nowNanoseconds();
+
+// Returns the whole contents of the regular file at `path`; nothing when it
+// is missing or unreadable.
+std::optional<ByteString> readWholeFile(const Text& path);
+
+// --- The target file ------------------------------------------------------
+
+// An open target: an existing file opened for reading and writing, never
+// created or truncated. Offsets, positions and counts are signed 32-bit, so
+// files of 2^31 bytes or more are refused at open. Closed when destroyed.
+class TargetFile {
+public:
+    // Returns the opened file, or nullptr when the path is empty, names no
+    // file, names a folder, is not readable and writable, or the file holds
+    // 2^31 bytes or more.
+    static std::unique_ptr<TargetFile> open(const Text& path);
+
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    // Sets the position to `offset` bytes from the start; beyond the end is
+    // accepted. A negative offset is refused and the position stays.
+    void seekFromStart(std::int32_t offset);
+
+    // Returns the current position (0 is the first byte).
+    std::int32_t position() const;
+
+    // Returns the file's length in bytes, -1 when the system cannot tell.
+    // The position does not move.
+    std::int32_t length() const;
+
+    // Reads up to `count` bytes at the position and moves past them; fewer
+    // near the end, none at or past it, none for a count of 0 or less or a
+    // read the system refuses.
+    ByteString readBytes(std::int32_t count);
+
+    // Writes all of `bytes` at the position and moves past them. Returns
+    // false when the system refuses or writes only part, or the write would
+    // carry the file past 2^31 - 1 bytes. The empty string writes nothing
+    // and succeeds.
+    bool writeBytes(const ByteString& bytes);
+
+private:
+    explicit TargetFile(std::intptr_t handle);
+    std::intptr_t handle_;  // a file descriptor on POSIX, a HANDLE on Windows
+    std::int32_t position_ = 0;
+};
+
+}  // namespace quorvel::platform

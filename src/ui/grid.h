@@ -1,0 +1,31 @@
+#pragma once
+// The item grid: one label and one drop-down per profile item, copied from
+// the hidden templates 标签1 and 组合框1, and the window's centring.
+
+#include <vector>
+
+#include "convert/text.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::ui {
+
+// The grid's controls and working values; entry k - 1 belongs to item k.
+struct ItemGrid {
+    std::vector<Component> itemLabels;
+    std::vector<Component> itemDropDowns;
+    int lastLabelTop = 0;
+    int lastLabelLeft = 0;
+};
+
+// Enlarges the window when there are more items than columns, then makes,
+// places, shows, tags ("1", "2", ...), captions and colours each item's
+// label and drop-down; colours are read from the item's section of the
+// profile at `profilePath`. `columnCount` below 1 counts as one column.
+void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
+                   const std::vector<Text>& itemNames, ItemGrid& grid);
+
+// Places the window 15 pixels above the screen's centre, horizontally
+// centred, from its current size.
+void centreWindow(Toolkit& toolkit);
+
+}  // namespace quorvel::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The log panel: every message drawn as a new line under the last one on
+// the canvas 画板1; when the strip is full its content moves up by just the
+// room the new line needs. No line is stored: a line exists only as pixels.
+
+#include <vector>
+
+#include "convert/text.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::ui {
+
+// Returns the pieces of `text` cut at line breaks: CR, LF and CR LF each
+// count as one break, LF CR as two; the empty text is one empty piece, and
+// a text ending in a break has an empty last piece.
+std::vector<Text> splitLogLines(const Text& text);
+
+class LogPanel {
+public:
+    LogPanel(Toolkit& toolkit, Component canvas) : toolkit_(toolkit), canvas_(canvas) {}
+
+    // Draws `text` as one line per piece at the bottom of what is written so
+    // far, scrolling when a line would pass the panel's bottom edge.
+    void writeLine(const Text& text);
+
+    // The y at which the next line starts.
+    int nextLineTop() const { return nextLineTop_; }
+
+private:
+    Toolkit& toolkit_;
+    Component canvas_;
+    int nextLineTop_ = 0;
+};
+
+}  // namespace quorvel::ui
