@@ -1,0 +1,202 @@
+// GBK (code page 936) to and from Unicode through iconv. glibc's "CP936"
+// is the Windows table: 0x80 is the euro sign.
+
+#include <errno.h>
+#include <iconv.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace quorvel::platform {
+
+namespace {
+
+constexpr const char* kGbk = "CP936";
+constexpr const char* kUtf8 = "UTF-8";
+constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// One conversion descriptor per direction and thread, opened on first use.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [in, in + inLeft) as it can, appending to `out`.
+    // Returns 0 when all was converted, else the errno that stopped it;
+    // `in` and `inLeft` then point at the byte that stopped it.
+    int convert(const char*& in, std::size_t& inLeft, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* source = const_cast<char*>(in);
+            char* target = buffer;
+            std::size_t targetLeft = sizeof buffer;
+            std::size_t result = iconv(cd_, &source, &inLeft, &target, &targetLeft);
+            int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+            in = source;
+            out.append(buffer, static_cast<std::size_t>(target - buffer));
+            if (error != 0 && error != E2BIG) return error;
+        }
+        return 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& gbkToUtf8Converter() {
+    thread_local Converter converter(kUtf8, kGbk);
+    return converter;
+}
+
+Converter& utf8ToGbkConverter() {
+    thread_local Converter converter(kGbk, kUtf8);
+    return converter;
+}
+
+bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+bool isGbkTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
+}
+
+// Returns the byte count of the well-formed UTF-8 sequence at `text`
+// (at most `left` bytes), or 0 when it is not one.
+std::size_t utf8SequenceLength(const unsigned char* text, std::size_t left) {
+    unsigned char lead = text[0];
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length) return 0;
+    if (text[1] < low || text[1] > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (text[i] < 0x80 || text[i] > 0xBF) return 0;
+    }
+    return length;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string gbkToUtf8(const Text& gbk) {
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2 + 1);
+    Converter& converter = gbkToUtf8Converter();
+    const char* in = gbk.data();
+    std::size_t inLeft = gbk.size();
+    while (inLeft > 0) {
+        if (!converter.valid()) {
+            out += kReplacementUtf8;
+            break;
+        }
+        if (converter.convert(in, inLeft, out) == 0) break;
+        // An unmapped pair is one bad character; any other bad byte is one.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(in);
+        std::size_t skip = 1;
+        if (inLeft >= 2 && isGbkLeadByte(bytes[0]) && isGbkTrailByte(bytes[1])) skip = 2;
+        out += kReplacementUtf8;
+        in += skip;
+        inLeft -= skip;
+    }
+    return out;
+}
+
+Text utf8ToGbk(const std::string& utf8, bool* lossless) {
+    Text out;
+    out.reserve(utf8.size());
+    bool replaced = false;
+    Converter& converter = utf8ToGbkConverter();
+    const char* in = utf8.data();
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        if (!converter.valid()) {
+            out += '?';
+            replaced = true;
+            break;
+        }
+        if (converter.convert(in, inLeft, out) == 0) break;
+        // A character GBK lacks, or a malformed sequence: one "?" each.
+        std::size_t skip = utf8SequenceLength(reinterpret_cast<const unsigned char*>(in), inLeft);
+        if (skip == 0) skip = 1;
+        out += '?';
+        replaced = true;
+        in += skip;
+        inLeft -= skip;
+    }
+    if (lossless != nullptr) *lossless = !replaced;
+    return out;
+}
+
+Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian) {
+    // Decode by hand so that unpaired surrogates become "?" on their own.
+    std::string utf8;
+    utf8.reserve(utf16Bytes.size() * 3 / 2);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf16Bytes.data());
+    const std::size_t units = utf16Bytes.size() / 2;
+    auto unitAt = [&](std::size_t i) -> char32_t {
+        unsigned char first = bytes[2 * i];
+        unsigned char second = bytes[2 * i + 1];
+        return bigEndian ? static_cast<char32_t>((first << 8) | second)
+                         : static_cast<char32_t>((second << 8) | first);
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
+            char32_t next = unitAt(i + 1);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                appendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            utf8 += '?';
+        } else {
+            appendUtf8(utf8, unit);
+        }
+    }
+    if (utf16Bytes.size() % 2 != 0) utf8 += '?';  // half a code unit at the end
+    return utf8ToGbk(utf8);
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,106 @@
+// The existence test, with the meaning FindFirstFileA gives it: any
+// directory entry counts, and "*" and "?" in the last part of the path
+// match entries of that folder.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quorvel::platform {
+
+namespace {
+
+// Splits UTF-8 into characters so that "?" stands for one character, as
+// it does on Windows; a malformed byte counts as a character of its own.
+std::u32string characters(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC0 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF8 ? 4
+                                           : 0;
+        bool wellFormed = length != 0 && i + length <= utf8.size();
+        char32_t code = length <= 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; wellFormed && k < length; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) wellFormed = false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!wellFormed) {
+            out += static_cast<char32_t>(0x110000 + lead);  // outside Unicode
+            ++i;
+        } else {
+            out += code;
+            i += length;
+        }
+    }
+    return out;
+}
+
+// True when `name` matches `pattern`, "*" standing for any run of
+// characters and "?" for exactly one; every other character is itself.
+bool wildcardMatch(const std::u32string& pattern, const std::u32string& name) {
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starAt = std::u32string::npos;
+    std::size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::u32string::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
+}
+
+bool anyEntryMatches(const std::string& folder, std::string_view pattern) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    const std::u32string wanted = characters(pattern);
+    bool found = false;
+    while (!found) {
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) break;
+        found = wildcardMatch(wanted, characters(entry->d_name));
+    }
+    closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+bool fileExists(const Text& path) {
+    if (path.empty()) return false;
+    const std::string native = gbkToUtf8(path);
+    const std::size_t slash = native.rfind('/');
+    const std::string_view last =
+        slash == std::string::npos ? std::string_view(native) : std::string_view(native).substr(slash + 1);
+    if (last.find_first_of("*?") != std::string_view::npos) {
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+        return anyEntryMatches(folder, last);
+    }
+    // The entry itself counts, even a link whose target is gone.
+    struct stat info {};
+    return lstat(native.c_str(), &info) == 0;
+}
+
+}  // namespace quorvel::platform
