@@ -1,0 +1,329 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace quorvel::platform {
+namespace {
+
+using namespace std::string_literals;
+using test::gbk;
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
+constexpr std::int32_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
+
+std::unique_ptr<TargetFile> openPath(const fs::path& path) { return TargetFile::open(gbk(path.string())); }
+
+// A file of `size` bytes that takes no disk space.
+fs::path sparseFile(const test::ScratchDir& scratch, const std::string& name, std::int64_t size) {
+    const fs::path path = scratch.write(name, "");
+    fs::resize_file(path, static_cast<std::uintmax_t>(size));
+    return path;
+}
+
+int openDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// Runs `body` in a child process and returns its exit code (-1 when it
+// did not exit normally). The child leaves with _exit, so nothing of the
+// test program's own shutdown runs twice.
+int runInChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --- open -------------------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    std::function<fs::path(const test::ScratchDir&)> make;
+    bool opens;
+};
+
+void PrintTo(const OpenCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class TargetFileOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(TargetFileOpen, OpensOnlyExistingRegularFilesBelowTwoGiB) {
+    test::ScratchDir scratch;
+    const fs::path path = GetParam().make(scratch);
+    const bool existed = fs::exists(fs::symlink_status(path));
+    const auto sizeBefore = existed && fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    const auto file = openPath(path);
+    EXPECT_EQ(file != nullptr, GetParam().opens);
+    // Never created, never truncated.
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), existed);
+    if (existed && fs::is_regular_file(path)) {
+        EXPECT_EQ(fs::file_size(path), sizeBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TargetFileOpen,
+    ::testing::Values(
+        OpenCase{"RegularFile", [](const auto& s) { return s.write("save.dat", "abc"); }, true},
+        OpenCase{"EmptyFile", [](const auto& s) { return s.write("empty.dat", ""); }, true},
+        OpenCase{"ChineseName", [](const auto& s) { return s.write("存档.dat", "abc"); }, true},
+        OpenCase{"LinkToFile",
+                 [](const auto& s) {
+                     fs::create_symlink(s.write("real.dat", "abc"), s.path() / "link.dat");
+                     return s.path() / "link.dat";
+                 },
+                 true},
+        OpenCase{"Missing", [](const auto& s) { return s.path() / "missing.dat"; }, false},
+        OpenCase{"Folder",
+                 [](const auto& s) {
+                     fs::create_directory(s.path() / "folder");
+                     return s.path() / "folder";
+                 },
+                 false},
+        // A FIFO is refused, and opening it must not wait for a writer.
+        OpenCase{"Fifo",
+                 [](const auto& s) {
+                     mkfifo((s.path() / "pipe").c_str(), 0600);
+                     return s.path() / "pipe";
+                 },
+                 false},
+        OpenCase{"Device", [](const auto&) { return fs::path("/dev/null"); }, false},
+        OpenCase{"JustBelowTwoGiB", [](const auto& s) { return sparseFile(s, "big.dat", kTwoGiB - 1); }, true},
+        OpenCase{"TwoGiB", [](const auto& s) { return sparseFile(s, "huge.dat", kTwoGiB); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TargetFileOpenText, EmptyPathGivesNoFile) { EXPECT_EQ(TargetFile::open(""), nullptr); }
+
+TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
+    test::ScratchDir scratch;
+    const fs::path readOnly = scratch.write("readonly.dat", "abc");
+    const fs::path writable = scratch.write("writable.dat", "abc");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    // Root may write any file: check as an ordinary user in a child instead.
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) fs::permissions(scratch.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    const int result = runInChild([&] {
+        if (asRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+        if (TargetFile::open(gbk(readOnly.string())) != nullptr) return 11;
+        // The same folder with a writable file: the refusal is the file's mode.
+        if (TargetFile::open(gbk(writable.string())) == nullptr) return 12;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::readFile(readOnly), "abc");
+}
+
+// --- positions and reading -------------------------------------------
+
+class TargetFileContents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = scratch_.write("target.bin", "0123456789");
+        file_ = openPath(path_);
+        ASSERT_NE(file_, nullptr);
+    }
+    std::string onDisk() const { return test::readFile(path_); }
+
+    test::ScratchDir scratch_;
+    fs::path path_;
+    std::unique_ptr<TargetFile> file_;
+};
+
+TEST_F(TargetFileContents, StartsAtZeroAndKnowsItsLength) {
+    EXPECT_EQ(file_->position(), 0);
+    EXPECT_EQ(file_->length(), 10);
+}
+
+TEST_F(TargetFileContents, NegativeSeekIsRefusedAndThePositionStays) {
+    file_->seekFromStart(5);
+    file_->seekFromStart(-1);
+    EXPECT_EQ(file_->position(), 5);
+    file_->seekFromStart(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(file_->position(), 5);
+}
+
+TEST_F(TargetFileContents, LengthDoesNotMoveThePosition) {
+    file_->seekFromStart(3);
+    EXPECT_EQ(file_->length(), 10);
+    EXPECT_EQ(file_->position(), 3);
+}
+
+struct ReadCase {
+    const char* name;
+    std::int32_t seek;
+    std::int32_t count;
+    std::string bytes;
+    std::int32_t positionAfter;
+};
+
+void PrintTo(const ReadCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class TargetFileRead : public TargetFileContents, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(TargetFileRead, ReadsWhatLiesAtThePosition) {
+    file_->seekFromStart(GetParam().seek);
+    EXPECT_EQ(file_->readBytes(GetParam().count), GetParam().bytes);
+    EXPECT_EQ(file_->position(), GetParam().positionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, TargetFileRead,
+                         ::testing::Values(ReadCase{"FromStart", 0, 4, "0123", 4},
+                                           ReadCase{"Middle", 3, 2, "34", 5},
+                                           ReadCase{"NearTheEnd", 8, 4, "89", 10},
+                                           ReadCase{"AtTheEnd", 10, 1, "", 10},
+                                           ReadCase{"PastTheEnd", 20, 1, "", 20},
+                                           ReadCase{"CountZero", 3, 0, "", 3},
+                                           ReadCase{"CountNegative", 3, -1, "", 3},
+                                           // A huge count is no huge allocation.
+                                           ReadCase{"LargestCount", 2, kLargestOffset, "23456789", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TargetFileContents, ConsecutiveReadsContinue) {
+    EXPECT_EQ(file_->readBytes(3), "012");
+    EXPECT_EQ(file_->readBytes(3), "345");
+}
+
+// --- writing ------------------------------------------------------------
+
+TEST_F(TargetFileContents, WriteOverwritesInPlaceWithoutTruncating) {
+    file_->seekFromStart(2);
+    EXPECT_TRUE(file_->writeBytes("AB"));
+    EXPECT_EQ(file_->position(), 4);
+    EXPECT_EQ(onDisk(), "01AB456789");
+}
+
+TEST_F(TargetFileContents, BytesPassUnchanged) {
+    const std::string bytes = "\0\r\n\x1A\xFF"s;
+    EXPECT_TRUE(file_->writeBytes(bytes));
+    file_->seekFromStart(0);
+    EXPECT_EQ(file_->readBytes(5), bytes);
+    EXPECT_EQ(onDisk(), bytes + "56789");
+}
+
+TEST_F(TargetFileContents, WritePastTheEndGrowsTheFile) {
+    file_->seekFromStart(12);
+    EXPECT_TRUE(file_->writeBytes("AB"));
+    EXPECT_EQ(file_->position(), 14);
+    EXPECT_EQ(file_->length(), 14);
+    EXPECT_EQ(onDisk(), "0123456789\0\0AB"s);
+}
+
+TEST_F(TargetFileContents, EmptyWriteSucceedsAndChangesNothing) {
+    file_->seekFromStart(20);
+    EXPECT_TRUE(file_->writeBytes(""));
+    EXPECT_EQ(file_->position(), 20);
+    EXPECT_EQ(onDisk(), "0123456789");
+}
+
+TEST_F(TargetFileContents, WritesReachTheFileAtOnce) {
+    file_->seekFromStart(9);
+    ASSERT_TRUE(file_->writeBytes("Z"));
+    EXPECT_EQ(onDisk(), "012345678Z");  // read through another descriptor
+}
+
+TEST(TargetFileLimits, NoWriteCarriesTheFilePastTheLargestPosition) {
+    test::ScratchDir scratch;
+    const fs::path path = sparseFile(scratch, "big.dat", kTwoGiB - 1);
+    const auto file = openPath(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->length(), kLargestOffset);
+
+    file->seekFromStart(kLargestOffset);
+    EXPECT_EQ(file->readBytes(16), "");
+    EXPECT_FALSE(file->writeBytes("x"));
+    EXPECT_EQ(file->position(), kLargestOffset);
+
+    file->seekFromStart(kLargestOffset - 1);
+    EXPECT_FALSE(file->writeBytes("xy"));
+    EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(kLargestOffset));
+    EXPECT_TRUE(file->writeBytes("x"));  // the last byte a position can reach
+    EXPECT_EQ(file->position(), kLargestOffset);
+    file->seekFromStart(kLargestOffset - 1);
+    EXPECT_EQ(file->readBytes(kLargestOffset), "x");
+}
+
+TEST(TargetFileLimits, WriteOverTheFileSizeLimitFailsAndChangesNothing) {
+    test::ScratchDir scratch;
+    const std::string original(64, 'o');
+    const fs::path path = scratch.write("target.bin", original);
+    // In a child: the limit and its signal must not reach the test program.
+    const int result = runInChild([&] {
+        const rlimit limit{100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        const auto file = openPath(path);
+        if (file == nullptr) return 11;
+        file->seekFromStart(60);
+        if (file->writeBytes(std::string(50, 'w'))) return 12;  // crosses the limit
+        if (file->position() != 60 || file->length() != 64) return 13;
+        file->seekFromStart(100);
+        if (file->writeBytes("w")) return 14;  // starts at the limit
+        if (file->position() != 100 || file->length() != 64) return 15;
+        file->seekFromStart(0);
+        if (!file->writeBytes("OK")) return 16;  // still usable below it
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::readFile(path), "OK" + original.substr(2));
+}
+
+// --- lifetime ------------------------------------------------------------
+
+TEST(TargetFileLifetime, ReplacedFilesAreClosed) {
+    test::ScratchDir scratch;
+    const fs::path path = scratch.write("target.bin", "abc");
+    const Text gbkPath = gbk(path.string());
+    const int before = openDescriptorCount();
+    std::unique_ptr<TargetFile> target;
+    for (int load = 0; load < 2000; ++load) {
+        target = TargetFile::open(gbkPath);  // the replaced one goes
+        ASSERT_NE(target, nullptr) << "load " << load;
+    }
+    EXPECT_EQ(openDescriptorCount(), before + 1);
+    target.reset();
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(TargetFileLifetime, RefusedOpensLeaveNoDescriptor) {
+    test::ScratchDir scratch;
+    fs::create_directory(scratch.path() / "folder");
+    sparseFile(scratch, "huge.dat", kTwoGiB);
+    const int before = openDescriptorCount();
+    for (int load = 0; load < 100; ++load) {
+        EXPECT_EQ(openPath(scratch.path() / "folder"), nullptr);
+        EXPECT_EQ(openPath(scratch.path() / "huge.dat"), nullptr);
+        EXPECT_EQ(openPath("/dev/null"), nullptr);
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(TargetFileLifetime, TheSameFileMayBeOpenTwice) {
+    test::ScratchDir scratch;
+    const fs::path path = scratch.write("target.bin", "abcd");
+    const auto first = openPath(path);
+    const auto second = openPath(path);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->seekFromStart(1);
+    ASSERT_TRUE(second->writeBytes("X"));
+    EXPECT_EQ(first->readBytes(4), "aXcd");
+}
+
+}  // namespace
+}  // namespace quorvel::platform
