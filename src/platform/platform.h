@@ -64,7 +64,8 @@ std::string gbkToUtf8(const Text& gbk);
 Text utf8ToGbk(const std::string& utf8, bool* lossless = nullptr);
 
 // Returns UTF-16 text (little- or big-endian bytes, no byte-order mark) as
-// GBK; characters GBK lacks and unpaired surrogates become "?".
+// GBK; characters GBK lacks, unpaired surrogates and an odd last byte
+// become "?".
 Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian);
 
 // --- Whole files ----------------------------------------------------------
@@ -113,19 +114,20 @@ public:
     // Returns the current position (0 is the first byte).
     std::int32_t position() const;
 
-    // Returns the file's length in bytes, -1 when the system cannot tell.
-    // The position does not move.
+    // Returns the file's length in bytes, -1 when the system cannot tell or
+    // the file has grown to 2^31 bytes or more. The position does not move.
     std::int32_t length() const;
 
     // Reads up to `count` bytes at the position and moves past them; fewer
-    // near the end, none at or past it, none for a count of 0 or less or a
-    // read the system refuses.
+    // near the end, none at or past it, none (and the position stays) for a
+    // count of 0 or less or a read the system refuses.
     ByteString readBytes(std::int32_t count);
 
     // Writes all of `bytes` at the position and moves past them. Returns
-    // false when the system refuses or writes only part, or the write would
-    // carry the file past 2^31 - 1 bytes. The empty string writes nothing
-    // and succeeds.
+    // false, with the position unchanged, when the system refuses or writes
+    // only part, or the write would carry the file past 2^31 - 1 bytes or
+    // the process's file size limit (those two write nothing). The empty
+    // string writes nothing and succeeds.
     bool writeBytes(const ByteString& bytes);
 
 private:
