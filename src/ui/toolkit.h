@@ -77,7 +77,8 @@ struct Form {
 };
 
 // Returns the form's design: every component of Form, parents before
-// children, with the design's places, sizes and captions.
+// children, with the design's places, sizes and captions (the window at
+// 0, 0; loadForm centres it).
 const std::vector<ComponentDesign>& formDesign();
 
 // One "description|pattern" pair of the open-file dialog's filter.
@@ -218,8 +219,8 @@ protected:
 
 private:
     // --- What each backend must provide ------------------------------------
-    // Create the component as designed (hidden; the window centred on the
-    // screen from the design size).
+    // Create the component as designed; the window hidden, at the place the
+    // design gives (loadForm has centred it on the screen already).
     virtual void portCreate(const ComponentDesign& design) = 0;
     // Make `copy` a new component with all of `original`'s settings.
     virtual void portCopy(Component original, Component copy) = 0;

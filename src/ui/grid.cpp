@@ -1,0 +1,107 @@
+#include "ui/grid.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "convert/numbers.h"
+#include "profile/colour.h"
+#include "profile/profile.h"
+
+namespace quorvel::ui {
+namespace {
+
+constexpr int kColumnWidth = 180;
+constexpr int kRowGrowth = 35;  // what each extra row adds to the window
+constexpr int kRowPitch = 36;   // while rows stand this far apart
+
+// Keeps sums of many rows or columns inside int; the layer's own limits
+// then cut them to the toolkit's range.
+int toInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+void enlargeWindow(Toolkit& toolkit, std::int64_t columnCount, std::int64_t extraRows) {
+    const Form& f = toolkit.form();
+    const std::int64_t w = kColumnWidth * columnCount;
+    const std::int64_t growth = kRowGrowth * extraRows;
+    toolkit.setHeight(f.窗口, toInt(toolkit.height(f.窗口) + growth));
+    toolkit.setWidth(f.窗口, toInt(w + 22));
+    toolkit.setTop(f.分组框3, toInt(toolkit.top(f.分组框3) + growth));
+    toolkit.setHeight(f.分组框2, toInt(toolkit.height(f.分组框2) + growth + 2));
+    toolkit.setWidth(f.分组框1, toInt(w));
+    toolkit.setWidth(f.分组框2, toInt(w));
+    toolkit.setWidth(f.分组框3, toInt(w));
+    toolkit.setWidth(f.画板1, toInt(w - 10));
+    toolkit.setWidth(f.编辑框1, toInt(w - 70));
+    toolkit.setLeft(f.按钮1, toInt(w - 49));
+}
+
+}  // namespace
+
+void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
+                   const std::vector<Text>& itemNames, ItemGrid& grid) {
+    const Form& f = toolkit.form();
+    const auto itemCount = static_cast<std::int64_t>(itemNames.size());
+    // No layout exists for fewer than one column; one column is the
+    // nearest that does.
+    const std::int64_t columns = std::max(columnCount, 1);
+
+    if (itemCount > columns) {
+        const std::int64_t extraRows =
+            itemCount % columns == 0 ? itemCount / columns - 1 : itemCount / columns;
+        enlargeWindow(toolkit, columns, extraRows);
+    }
+
+    grid.itemLabels.assign(itemNames.size(), 0);
+    grid.itemDropDowns.assign(itemNames.size(), 0);
+    const Text textColourKey = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";        // 文本颜色
+    const Text textBackgroundKey = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";    // 文本背景
+    const Text optionBackgroundKey = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
+
+    for (std::int64_t k = 1; k <= itemCount; ++k) {
+        const Component label = toolkit.copyComponent(f.标签1);
+        grid.itemLabels[k - 1] = label;
+        const Component dropDown = toolkit.copyComponent(f.组合框1);
+        grid.itemDropDowns[k - 1] = dropDown;
+
+        if (k == 1) {
+            toolkit.setLeft(label, 23);
+        } else if ((k - 1) % columns == 0) {
+            toolkit.setTop(label, toInt(std::int64_t{grid.lastLabelTop} + kRowPitch));
+        } else {
+            toolkit.setTop(label, grid.lastLabelTop);
+            toolkit.setLeft(label, toInt(std::int64_t{grid.lastLabelLeft} + kColumnWidth));
+        }
+        grid.lastLabelLeft = toolkit.left(label);
+        grid.lastLabelTop = toolkit.top(label);
+
+        toolkit.setLeft(dropDown, toInt(std::int64_t{toolkit.left(label)} + 78));
+        toolkit.setTop(dropDown, grid.lastLabelTop);
+
+        toolkit.setVisible(label, true);
+        toolkit.setVisible(dropDown, true);
+        toolkit.setTag(dropDown, convert::intToText(static_cast<std::int32_t>(k)));
+        const Text& itemName = itemNames[static_cast<std::size_t>(k - 1)];
+        toolkit.setCaption(label, itemName);
+
+        toolkit.setTextColour(label, profile::colourFromName(
+                                         profile::readProfileValue(profilePath, itemName, textColourKey), 0));
+        toolkit.setBackgroundColour(
+            label, profile::colourFromName(profile::readProfileValue(profilePath, itemName, textBackgroundKey), 0));
+        toolkit.setBackgroundColour(
+            dropDown,
+            profile::colourFromName(profile::readProfileValue(profilePath, itemName, optionBackgroundKey), 1));
+    }
+}
+
+void centreWindow(Toolkit& toolkit) {
+    const Component window = toolkit.form().窗口;
+    const double screenWidth = toolkit.screenWidth();
+    const double screenHeight = toolkit.screenHeight();
+    toolkit.setTop(window, convert::truncToInt((screenHeight - 30) / 2.0 - toolkit.height(window) / 2.0));
+    toolkit.setLeft(window, convert::truncToInt(screenWidth / 2.0 - toolkit.width(window) / 2.0));
+}
+
+}  // namespace quorvel::ui
