@@ -1,0 +1,152 @@
+#include "ui/headless/headless_toolkit.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace quorvel::ui {
+
+HeadlessToolkit::State& HeadlessToolkit::at(Component c) {
+    const auto found = components_.find(c);
+    if (found == components_.end()) throw std::out_of_range("no component " + std::to_string(c));
+    return found->second;
+}
+
+const HeadlessToolkit::State& HeadlessToolkit::at(Component c) const {
+    const auto found = components_.find(c);
+    if (found == components_.end()) throw std::out_of_range("no component " + std::to_string(c));
+    return found->second;
+}
+
+void HeadlessToolkit::portCreate(const ComponentDesign& design) {
+    State state;
+    state.kind = design.kind;
+    state.parent = design.parent;
+    state.geometry = {design.left, design.top, design.width, design.height};
+    state.visible = design.visible;
+    state.caption = design.caption;
+    if (design.kind == ComponentKind::DropDown || design.kind == ComponentKind::EditBox) {
+        state.backgroundColour = 0xFFFFFF;  // black on white, as the form sets them
+    }
+    if (design.kind == ComponentKind::EditBox || design.kind == ComponentKind::DropDown ||
+        design.kind == ComponentKind::Label) {
+        state.textColour = 0x000000;
+    }
+    components_[design.id] = state;
+    created_.push_back(design);
+}
+
+void HeadlessToolkit::portCopy(Component original, Component copy) {
+    State state = at(original);
+    state.copiedFrom = original;
+    state.entries.clear();
+    state.selection = -1;
+    state.text.clear();
+    state.image.clear();
+    state.drawCalls.clear();
+    state.scrolls.clear();
+    components_[copy] = std::move(state);
+}
+
+void HeadlessToolkit::portShowWindow() {
+    at(form().窗口).visible = true;
+    windowShown_ = true;
+}
+
+int HeadlessToolkit::portRun() {
+    // No loop to run: the tests act as the user between calls.
+    ++runCount_;
+    return 0;
+}
+
+int HeadlessToolkit::portEntryCount(Component dropDown) const {
+    return static_cast<int>(at(dropDown).entries.size());
+}
+
+Text HeadlessToolkit::portEntryText(Component dropDown, int index) const {
+    const auto& entries = at(dropDown).entries;
+    if (index < 0 || index >= static_cast<int>(entries.size())) return Text();
+    return entries[static_cast<std::size_t>(index)];
+}
+
+bool HeadlessToolkit::portRegisterDropTarget() {
+    ++dropRequests_;
+    return dropAnswer_;
+}
+
+bool HeadlessToolkit::portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
+                                         Text& chosen) {
+    dialogs_.push_back({filter, startPath});
+    if (dialogAnswers_.empty()) return false;
+    const std::optional<Text> answer = dialogAnswers_.front();
+    dialogAnswers_.pop_front();
+    if (!answer) return false;
+    chosen = *answer;
+    return true;
+}
+
+int HeadlessToolkit::portTextHeight(Component canvas, const Text&) const {
+    at(canvas);  // a canvas that does not exist has no font either
+    return kTextHeight;
+}
+
+// A drawn text stays readable only while it lies wholly inside the image;
+// a scroll that pushes part of it off the top, or a fill over any part of
+// it, leaves it unreadable, so it is dropped.
+void HeadlessToolkit::portScrollUp(Component canvas, int pixels) {
+    State& state = at(canvas);
+    state.scrolls.push_back(pixels);
+    for (Drawn& drawn : state.image) drawn.y -= pixels;
+    std::erase_if(state.image, [](const Drawn& drawn) { return drawn.y < 0; });
+}
+
+void HeadlessToolkit::portFillStrip(Component canvas, int top, int height) {
+    State& state = at(canvas);
+    const int end = top + height;
+    std::erase_if(state.image, [&](const Drawn& drawn) {
+        return drawn.y < end && drawn.y + kTextHeight > top;
+    });
+}
+
+void HeadlessToolkit::portDrawText(Component canvas, int x, int y, const Text& text) {
+    State& state = at(canvas);
+    state.drawCalls.push_back({x, y, text});
+    if (y >= 0 && y + kTextHeight <= state.geometry.height) state.image.push_back({x, y, text});
+}
+
+const std::vector<HeadlessToolkit::Drawn>& HeadlessToolkit::canvasImage(Component canvas) const {
+    return at(canvas).image;
+}
+
+std::vector<HeadlessToolkit::CanvasLine> HeadlessToolkit::canvasLines(Component canvas) const {
+    std::vector<Drawn> drawn = at(canvas).image;
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::vector<CanvasLine> lines;
+    for (const Drawn& d : drawn) lines.push_back({d.y, d.text});
+    return lines;
+}
+
+const std::vector<HeadlessToolkit::Drawn>& HeadlessToolkit::drawCalls(Component canvas) const {
+    return at(canvas).drawCalls;
+}
+
+const std::vector<int>& HeadlessToolkit::scrolls(Component canvas) const { return at(canvas).scrolls; }
+
+void HeadlessToolkit::userChooseEntry(Component dropDown, int index) {
+    State& state = at(dropDown);
+    if (index < 0 || index >= static_cast<int>(state.entries.size())) {
+        throw std::out_of_range("no entry " + std::to_string(index));
+    }
+    state.selection = index;
+    raiseEntryChosen(dropDown);
+}
+
+void HeadlessToolkit::userAcceptEmptyList(Component dropDown) {
+    if (!at(dropDown).entries.empty()) throw std::logic_error("the list has entries");
+    raiseEntryChosen(dropDown);
+}
+
+void HeadlessToolkit::userCloseListWithoutChoosing(Component dropDown) { at(dropDown); }
+
+}  // namespace quorvel::ui

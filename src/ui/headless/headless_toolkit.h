@@ -1,0 +1,165 @@
+#pragma once
+// A toolkit backend with no display: components are plain records in
+// memory, every text is 12 pixels high, the dialog and the drop-target
+// registration answer from a script, and everything shown or drawn is
+// recorded so that tests can read it back. It holds no program logic:
+// the layer and the program above it decide everything.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "convert/text.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::ui {
+
+class HeadlessToolkit : public Toolkit {
+public:
+    static constexpr int kTextHeight = 12;
+
+    // One text drawn on a canvas, at its place in the backing image.
+    struct Drawn {
+        int x, y;
+        Text text;
+    };
+    // A line of a canvas, read back top to bottom.
+    struct CanvasLine {
+        int y;
+        Text text;
+        bool operator==(const CanvasLine&) const = default;
+    };
+    struct MessageBoxShown {
+        Text text, title;
+    };
+    struct DialogShown {
+        std::vector<FilterPair> filter;
+        Text startPath;
+    };
+
+    // --- Scripting ------------------------------------------------------
+    // The primary screen's size; 1920 x 1080 unless set.
+    void setScreenSize(int width, int height) { screen_ = {width, height}; }
+    // What the system answers when the drop target is registered (true
+    // unless set).
+    void setDropTargetAnswer(bool accepted) { dropAnswer_ = accepted; }
+    // The next dialog returns `path` as if the user chose it.
+    void queueDialogChoice(const Text& path) { dialogAnswers_.emplace_back(path); }
+    // The next dialog is cancelled. An empty queue cancels as well.
+    void queueDialogCancel() { dialogAnswers_.emplace_back(std::nullopt); }
+
+    // --- The user's actions -----------------------------------------------
+    // Accepts entry `index` of the list: the selection becomes it, then the
+    // entry-chosen event is raised (also when it was selected already).
+    // Throws std::out_of_range for an index outside the list.
+    void userChooseEntry(Component dropDown, int index);
+    // Accepts in a list with no entries: the entry-chosen event is raised
+    // with the selection as it is (-1).
+    void userAcceptEmptyList(Component dropDown);
+    // Opens the list and closes it again (Escape): nothing changes.
+    void userCloseListWithoutChoosing(Component dropDown);
+    // Drops files on the window, in this order.
+    void userDropFiles(const std::vector<Text>& paths) { raiseFilesDropped(paths); }
+    // Clicks 按钮1.
+    void userClickOpen() { raiseButtonClicked(); }
+
+    // --- What was shown ---------------------------------------------------
+    bool exists(Component c) const { return components_.count(c) != 0; }
+    ComponentKind kind(Component c) const { return at(c).kind; }
+    Component parent(Component c) const { return at(c).parent; }
+    // The template a copy was made from; 0 for the form's own components.
+    Component copiedFrom(Component c) const { return at(c).copiedFrom; }
+    Colour textColour(Component c) const { return at(c).textColour; }
+    Colour backgroundColour(Component c) const { return at(c).backgroundColour; }
+    const std::vector<Text>& entries(Component dropDown) const { return at(dropDown).entries; }
+    // The designs the layer created the form from, in creation order.
+    const std::vector<ComponentDesign>& created() const { return created_; }
+    bool windowShown() const { return windowShown_; }
+    int runCount() const { return runCount_; }
+    int dropTargetRequests() const { return dropRequests_; }
+    const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<DialogShown>& dialogsShown() const { return dialogs_; }
+
+    // Every text drawn on `canvas` that is still wholly in its backing image.
+    const std::vector<Drawn>& canvasImage(Component canvas) const;
+    // The same, as lines sorted top to bottom.
+    std::vector<CanvasLine> canvasLines(Component canvas) const;
+    // Every drawText call on `canvas`, kept or not.
+    const std::vector<Drawn>& drawCalls(Component canvas) const;
+    // The amounts `canvas` was scrolled up by, in order.
+    const std::vector<int>& scrolls(Component canvas) const;
+
+private:
+    struct State {
+        ComponentKind kind = ComponentKind::Window;
+        Component parent = 0;
+        Component copiedFrom = 0;
+        Geometry geometry{0, 0, 0, 0};
+        bool visible = false;
+        Text caption;
+        Colour textColour = kDefaultColour;
+        Colour backgroundColour = kDefaultColour;
+        std::vector<Text> entries;
+        int selection = -1;
+        Text text;
+        // Canvases only.
+        std::vector<Drawn> image;
+        std::vector<Drawn> drawCalls;
+        std::vector<int> scrolls;
+    };
+
+    State& at(Component c);
+    const State& at(Component c) const;
+
+    void portCreate(const ComponentDesign& design) override;
+    void portCopy(Component original, Component copy) override;
+    void portShowWindow() override;
+    int portRun() override;
+
+    Geometry portGeometry(Component c) const override { return at(c).geometry; }
+    void portSetGeometry(Component c, Geometry g) override { at(c).geometry = g; }
+    void portSetVisible(Component c, bool visible) override { at(c).visible = visible; }
+    bool portVisible(Component c) const override { return at(c).visible; }
+    void portSetCaption(Component c, const Text& caption) override { at(c).caption = caption; }
+    Text portCaption(Component c) const override { return at(c).caption; }
+    void portSetTextColour(Component c, Colour colour) override { at(c).textColour = colour; }
+    void portSetBackgroundColour(Component c, Colour colour) override { at(c).backgroundColour = colour; }
+
+    void portAddEntry(Component dropDown, const Text& entry) override { at(dropDown).entries.push_back(entry); }
+    int portEntryCount(Component dropDown) const override;
+    Text portEntryText(Component dropDown, int index) const override;
+    int portSelection(Component dropDown) const override { return at(dropDown).selection; }
+    void portSetSelection(Component dropDown, int index) override { at(dropDown).selection = index; }
+
+    void portSetText(Component editBox, const Text& text) override { at(editBox).text = text; }
+    Text portText(Component editBox) const override { return at(editBox).text; }
+    void portSetFocus(Component c) override { focus_ = c; }
+    Component portFocus() const override { return focus_; }
+
+    std::pair<int, int> portScreenSize() const override { return screen_; }
+    void portMessageBox(const Text& text, const Text& title) override { messageBoxes_.push_back({text, title}); }
+    bool portRegisterDropTarget() override;
+    bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
+                            Text& chosen) override;
+
+    int portTextHeight(Component canvas, const Text& text) const override;
+    void portScrollUp(Component canvas, int pixels) override;
+    void portFillStrip(Component canvas, int top, int height) override;
+    void portDrawText(Component canvas, int x, int y, const Text& text) override;
+
+    std::map<Component, State> components_;
+    std::vector<ComponentDesign> created_;
+    std::pair<int, int> screen_{1920, 1080};
+    bool dropAnswer_ = true;
+    int dropRequests_ = 0;
+    std::deque<std::optional<Text>> dialogAnswers_;
+    std::vector<DialogShown> dialogs_;
+    std::vector<MessageBoxShown> messageBoxes_;
+    Component focus_ = 0;
+    bool windowShown_ = false;
+    int runCount_ = 0;
+};
+
+}  // namespace quorvel::ui
