@@ -1,0 +1,167 @@
+// The log panel: cutting texts into lines, and the line arithmetic with
+// the headless toolkit's 12-pixel lines on the 58-pixel canvas.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "ui/log_panel.h"
+#include "ui_fixture.h"
+
+namespace quorvel::ui::test {
+namespace {
+
+using Line = HeadlessToolkit::CanvasLine;
+
+TEST(LogPanel, SplitLogLines) {
+    struct Case {
+        const char* name;
+        Text text;
+        std::vector<Text> pieces;
+    };
+    const std::vector<Case> cases = {
+        {"no break", "abc", {"abc"}},
+        {"empty", "", {""}},
+        {"CR LF is one break", "a\r\nb", {"a", "b"}},
+        {"LF CR is two", "a\n\rb", {"a", "", "b"}},
+        {"CR alone", "a\rb", {"a", "b"}},
+        {"LF alone", "a\nb", {"a", "b"}},
+        {"trailing break", "a\r\n", {"a", ""}},
+        {"break only", "\r\n", {"", ""}},
+        {"two CR LF", "a\r\n\r\nb", {"a", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"double-byte text kept whole", quorvel::test::gbk("→ 打开\r\n文件"),
+         {quorvel::test::gbk("→ 打开"), quorvel::test::gbk("文件")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitLogLines(c.text), c.pieces) << c.name;
+}
+
+class Log : public LoadedForm {
+protected:
+    void write(int count) {
+        for (int i = 1; i <= count; ++i) log.writeLine("line " + std::to_string(++written));
+    }
+    std::vector<int> drawnAt() const {
+        std::vector<int> ys;
+        for (const auto& call : toolkit.drawCalls(f.画板1)) ys.push_back(call.y);
+        return ys;
+    }
+    LogPanel log{toolkit, toolkit.form().画板1};
+    int written = 0;
+};
+
+TEST_F(Log, FirstFourLinesStandTwoPixelsApart) {
+    write(4);
+    EXPECT_EQ(drawnAt(), (std::vector<int>{0, 14, 28, 42}));
+    EXPECT_EQ(log.nextLineTop(), 56);
+    EXPECT_TRUE(toolkit.scrolls(f.画板1).empty());
+    for (const auto& call : toolkit.drawCalls(f.画板1)) EXPECT_EQ(call.x, 0);
+}
+
+TEST_F(Log, FifthLineScrollsByTwelveAndLaterOnesByFourteen) {
+    write(5);
+    EXPECT_EQ(toolkit.scrolls(f.画板1), (std::vector<int>{12}));
+    EXPECT_EQ(drawnAt().back(), 44);
+    EXPECT_EQ(log.nextLineTop(), 58);
+    EXPECT_EQ(toolkit.canvasLines(f.画板1),
+              (std::vector<Line>{{2, "line 2"}, {16, "line 3"}, {30, "line 4"}, {44, "line 5"}}));
+
+    write(3);
+    EXPECT_EQ(toolkit.scrolls(f.画板1), (std::vector<int>{12, 14, 14, 14}));
+    EXPECT_EQ(drawnAt(), (std::vector<int>{0, 14, 28, 42, 44, 44, 44, 44}));
+    EXPECT_EQ(log.nextLineTop(), 58);
+    EXPECT_EQ(toolkit.canvasLines(f.画板1),
+              (std::vector<Line>{{2, "line 5"}, {16, "line 6"}, {30, "line 7"}, {44, "line 8"}}));
+}
+
+TEST_F(Log, ManyLinesKeepTheLastFourVisible) {
+    write(1000);
+    EXPECT_EQ(toolkit.canvasLines(f.画板1),
+              (std::vector<Line>{{2, "line 997"}, {16, "line 998"}, {30, "line 999"}, {44, "line 1000"}}));
+    EXPECT_EQ(log.nextLineTop(), 58);
+}
+
+TEST_F(Log, EmptyTextLeavesOneBlankLineAsHighAsW) {
+    log.writeLine("");
+    EXPECT_TRUE(toolkit.drawCalls(f.画板1).empty());
+    EXPECT_EQ(log.nextLineTop(), 14);
+    log.writeLine("after");
+    EXPECT_EQ(toolkit.canvasLines(f.画板1), (std::vector<Line>{{14, "after"}}));
+}
+
+TEST_F(Log, BreaksGiveSeveralLines) {
+    struct Case {
+        const char* name;
+        Text text;
+        std::vector<Line> lines;
+        int nextLineTop;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", "a\r\nb", {{0, "a"}, {14, "b"}}, 28},
+        {"LF CR", "a\n\rb", {{0, "a"}, {28, "b"}}, 42},
+        {"trailing CR LF", "a\r\n", {{0, "a"}}, 28},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        RecordingSink freshSink;
+        fresh.loadForm(freshSink);
+        LogPanel panel(fresh, fresh.form().画板1);
+        panel.writeLine(c.text);
+        EXPECT_EQ(fresh.canvasLines(fresh.form().画板1), c.lines) << c.name;
+        EXPECT_EQ(panel.nextLineTop(), c.nextLineTop) << c.name;
+    }
+}
+
+TEST_F(Log, BlankPiecesScrollLikeLines) {
+    write(4);
+    log.writeLine("");  // does not fit: scrolls by 12, draws nothing
+    EXPECT_EQ(toolkit.scrolls(f.画板1), (std::vector<int>{12}));
+    EXPECT_EQ(drawnAt().size(), 4u);
+    EXPECT_EQ(toolkit.canvasLines(f.画板1),
+              (std::vector<Line>{{2, "line 2"}, {16, "line 3"}, {30, "line 4"}}));
+}
+
+TEST_F(Log, BottomIsTheCanvasHeight) {
+    struct Case {
+        int canvasHeight;
+        std::vector<int> drawnAt;
+        std::vector<int> scrolls;
+    };
+    const std::vector<Case> cases = {
+        // A line whose bottom edge falls exactly on the bottom does not scroll.
+        {40, {0, 14, 28, 26}, {16}},
+        {30, {0, 14, 16, 16}, {12, 14}},
+        // Lower than a line: every later line stands 2 pixels above the top.
+        {12, {0, -2, -2}, {16, 14}},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        RecordingSink freshSink;
+        fresh.loadForm(freshSink);
+        const Component canvas = fresh.form().画板1;
+        fresh.setHeight(canvas, c.canvasHeight);
+        LogPanel panel(fresh, canvas);
+        for (std::size_t i = 0; i < c.drawnAt.size(); ++i) panel.writeLine("x");
+        std::vector<int> ys;
+        for (const auto& call : fresh.drawCalls(canvas)) ys.push_back(call.y);
+        EXPECT_EQ(ys, c.drawnAt) << c.canvasHeight;
+        EXPECT_EQ(fresh.scrolls(canvas), c.scrolls) << c.canvasHeight;
+    }
+}
+
+TEST_F(Log, WiderCanvasChangesNothingInTheArithmetic) {
+    toolkit.setWidth(f.画板1, 890);
+    write(6);
+    EXPECT_EQ(drawnAt(), (std::vector<int>{0, 14, 28, 42, 44, 44}));
+}
+
+TEST_F(Log, LongLineStaysOneLine) {
+    log.writeLine(std::string(2000, 'x'));
+    EXPECT_EQ(toolkit.drawCalls(f.画板1).size(), 1u);
+    EXPECT_EQ(log.nextLineTop(), 14);
+}
+
+}  // namespace
+}  // namespace quorvel::ui::test

@@ -1,0 +1,319 @@
+// The layer's own rules: limits, tags, the one-line path box, selections,
+// the dialog's filter, the drop target and how events reach the program.
+
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "ui/toolkit.h"
+#include "ui_fixture.h"
+
+namespace quorvel::ui::test {
+namespace {
+
+using quorvel::test::gbk;
+
+// --- Limits ----------------------------------------------------------------
+
+struct LimitCase {
+    int written;
+    int place;  // read back after a left or top write
+    int size;   // read back after a width or height write
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << "write " << c.written; }
+
+class Limits : public LoadedForm, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limits, ReadAfterWriteGivesTheLimitedValue) {
+    const LimitCase& c = GetParam();
+    const Component box = f.分组框2;
+    toolkit.setLeft(box, c.written);
+    toolkit.setTop(box, c.written);
+    toolkit.setWidth(box, c.written);
+    toolkit.setHeight(box, c.written);
+    EXPECT_EQ(toolkit.left(box), c.place);
+    EXPECT_EQ(toolkit.top(box), c.place);
+    EXPECT_EQ(toolkit.width(box), c.size);
+    EXPECT_EQ(toolkit.height(box), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, Limits,
+                         ::testing::Values(LimitCase{0, 0, 0}, LimitCase{123, 123, 123},
+                                           LimitCase{-1, -1, 0}, LimitCase{-32627, -32627, 0},
+                                           LimitCase{-32628, -32627, 0}, LimitCase{32627, 32627, 32627},
+                                           LimitCase{32628, 32627, 32627}, LimitCase{32767, 32627, 32627},
+                                           LimitCase{INT_MAX, 32627, 32627},
+                                           LimitCase{INT_MIN, -32627, 0}));
+
+TEST_F(LoadedForm, OneWriteLeavesTheOtherThreeValues) {
+    toolkit.setWidth(f.编辑框1, 100);
+    EXPECT_EQ(toolkit.left(f.编辑框1), 12);
+    EXPECT_EQ(toolkit.top(f.编辑框1), 18);
+    EXPECT_EQ(toolkit.width(f.编辑框1), 100);
+    EXPECT_EQ(toolkit.height(f.编辑框1), 24);
+}
+
+// --- Tags ------------------------------------------------------------------
+
+TEST_F(LoadedForm, TagsAreKeptPerComponentAndEmptyUntilSet) {
+    const Component a = toolkit.copyComponent(f.组合框1);
+    const Component b = toolkit.copyComponent(f.组合框1);
+    EXPECT_EQ(toolkit.tag(a), "");
+    EXPECT_EQ(toolkit.tag(f.组合框1), "");
+    toolkit.setTag(a, "1");
+    toolkit.setTag(b, "12");
+    EXPECT_EQ(toolkit.tag(a), "1");
+    EXPECT_EQ(toolkit.tag(b), "12");
+    EXPECT_EQ(toolkit.tag(f.组合框1), "");
+    toolkit.setTag(a, "");
+    EXPECT_EQ(toolkit.tag(a), "");
+}
+
+// --- The path box ------------------------------------------------------------
+
+TEST_F(LoadedForm, PathBoxKeepsWhatStandsBeforeTheFirstBreak) {
+    const std::vector<std::pair<Text, Text>> cases = {
+        {"/data/config.bin", "/data/config.bin"},
+        {"/a/one.bin\r\n/a/two.bin\r\n", "/a/one.bin"},
+        {"/a/one.bin\n/a/two.bin", "/a/one.bin"},
+        {"/a/one.bin\r/a/two.bin", "/a/one.bin"},
+        {"\r\n/a/two.bin", ""},
+        {"", ""},
+        {gbk("/存档/文件.dat\r\n"), gbk("/存档/文件.dat")},
+    };
+    for (const auto& [written, kept] : cases) {
+        toolkit.setText(f.编辑框1, written);
+        EXPECT_EQ(toolkit.text(f.编辑框1), kept) << written;
+    }
+}
+
+// --- Drop-down selections ------------------------------------------------------
+
+class DropDown : public LoadedForm {
+protected:
+    void SetUp() override {
+        LoadedForm::SetUp();
+        list = toolkit.copyComponent(f.组合框1);
+    }
+    void fill(const std::vector<Text>& entries) {
+        for (const Text& entry : entries) toolkit.addEntry(list, entry);
+    }
+    Component list = 0;
+};
+
+TEST_F(DropDown, SetSelectionOutsideTheListClears) {
+    fill({"a", "b", "c"});
+    const std::vector<std::pair<int, int>> cases = {{0, 0}, {2, 2}, {3, -1}, {1, 1},  {-1, -1},
+                                                    {1, 1}, {-5, -1}, {1, 1}, {INT_MAX, -1}};
+    for (const auto& [index, selected] : cases) {
+        toolkit.setSelection(list, index);
+        EXPECT_EQ(toolkit.selection(list), selected) << index;
+    }
+    EXPECT_TRUE(sink.choices.empty());
+}
+
+struct SelectCase {
+    const char* name;
+    Text prefix;
+    int expected;  // -1: none, selection unchanged
+};
+
+TEST_F(DropDown, SelectByTextTakesTheFirstEntryBeginningWithTheText) {
+    // "\x81\x61" and "\x81\x41" are two different double-byte characters
+    // whose second bytes are the letters a and A.
+    fill({gbk("开启"), gbk("开"), "Full Screen", "window", "\x81\x61" "x", gbk("打开") + "abc",
+          "\x81\x41" "y"});
+    const std::vector<SelectCase> cases = {
+        {"double-byte prefix of two entries", gbk("开"), 0},
+        {"whole entry", gbk("开启"), 0},
+        {"ASCII case ignored", "FULL s", 2},
+        {"ASCII case ignored, lower", "wIn", 3},
+        {"second byte not folded", "\x81\x41", 6},
+        {"second byte exact", "\x81\x61", 4},
+        {"ASCII after a double-byte char folds", gbk("打开") + "ABC", 5},
+        {"longer than every entry", "windows", -1},
+        {"in the middle only", "Screen", -1},
+        {"nothing begins so", "zzz", -1},
+    };
+    for (const SelectCase& c : cases) {
+        toolkit.setSelection(list, 1);
+        const int result = toolkit.selectByText(list, c.prefix);
+        EXPECT_EQ(result, c.expected) << c.name;
+        EXPECT_EQ(toolkit.selection(list), c.expected == -1 ? 1 : c.expected) << c.name;
+    }
+    EXPECT_TRUE(sink.choices.empty()) << "selecting by text raises no event";
+}
+
+TEST_F(DropDown, SelectByTextInAnEmptyListFindsNothing) {
+    EXPECT_EQ(toolkit.selectByText(list, "a"), -1);
+    EXPECT_EQ(toolkit.selection(list), -1);
+}
+
+// --- The dialog's filter ---------------------------------------------------------
+
+struct FilterCase {
+    const char* name;
+    Text filter;
+    std::vector<std::pair<Text, Text>> pairs;
+};
+
+TEST(Toolkit, ParseDialogFilter) {
+    const std::vector<FilterCase> cases = {
+        {"one pair", "config.bin|config.bin", {{"config.bin", "config.bin"}}},
+        {"the design filter", "*.*|*.*", {{"*.*", "*.*"}}},
+        {"trailing blanks", "save.dat|save.dat  \t\r\n", {{"save.dat", "save.dat"}}},
+        {"already terminated", "a|b||", {{"a", "b"}}},
+        {"empty", "", {}},
+        {"blanks only", "   ", {}},
+        {"two pairs", "Saves|*.sav;*.dat|All|*.*", {{"Saves", "*.sav;*.dat"}, {"All", "*.*"}}},
+        {"empty first description", "|*.*", {}},
+        {"pairs end at the first empty description", "a|b||c|d", {{"a", "b"}}},
+        {"a description without pattern", "a|b|c", {{"a", "b"}, {"c", ""}}},
+        {"blank inside kept", "All files|*.*", {{"All files", "*.*"}}},
+        {"double-byte text", gbk("存档|存档.dat"), {{gbk("存档"), gbk("存档.dat")}}},
+        // 0x7C, the bar, as the second byte of a double-byte character.
+        {"bar as a second byte", "\x81\x7C|x", {{"\x81\x7C", "x"}}},
+    };
+    for (const FilterCase& c : cases) {
+        const std::vector<FilterPair> pairs = parseDialogFilter(c.filter);
+        ASSERT_EQ(pairs.size(), c.pairs.size()) << c.name;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            EXPECT_EQ(pairs[i].description, c.pairs[i].first) << c.name;
+            EXPECT_EQ(pairs[i].pattern, c.pairs[i].second) << c.name;
+        }
+    }
+}
+
+// --- The open-file dialog ------------------------------------------------------------
+
+TEST_F(LoadedForm, DialogStartsWithTheDesignFilterAndNoPath) {
+    EXPECT_EQ(toolkit.dialogFilter(), "*.*|*.*");
+    EXPECT_EQ(toolkit.dialogFileName(), "");
+}
+
+TEST_F(LoadedForm, DialogRemembersTheChosenPathAndStartsThereNextTime) {
+    toolkit.setDialogFilter("config.bin|config.bin");
+    toolkit.queueDialogChoice("/games/one/config.bin");
+    toolkit.queueDialogCancel();
+    toolkit.queueDialogChoice("/games/two/config.bin");
+
+    EXPECT_EQ(toolkit.showOpenDialog(), 1);
+    EXPECT_EQ(toolkit.dialogFileName(), "/games/one/config.bin");
+    EXPECT_EQ(toolkit.showOpenDialog(), 0);
+    EXPECT_EQ(toolkit.dialogFileName(), "/games/one/config.bin") << "a cancel keeps the last path";
+    EXPECT_EQ(toolkit.showOpenDialog(), 1);
+    EXPECT_EQ(toolkit.dialogFileName(), "/games/two/config.bin");
+    EXPECT_EQ(toolkit.showOpenDialog(), 0) << "nothing scripted: cancelled";
+
+    const auto& shown = toolkit.dialogsShown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].startPath, "");
+    EXPECT_EQ(shown[1].startPath, "/games/one/config.bin");
+    EXPECT_EQ(shown[2].startPath, "/games/one/config.bin");
+    EXPECT_EQ(shown[3].startPath, "/games/two/config.bin");
+    ASSERT_EQ(shown[0].filter.size(), 1u);
+    EXPECT_EQ(shown[0].filter[0].description, "config.bin");
+    EXPECT_EQ(shown[0].filter[0].pattern, "config.bin");
+}
+
+TEST_F(LoadedForm, DialogWithAnEmptyFilterHasNoTypeList) {
+    toolkit.setDialogFilter("");
+    toolkit.showOpenDialog();
+    ASSERT_EQ(toolkit.dialogsShown().size(), 1u);
+    EXPECT_TRUE(toolkit.dialogsShown()[0].filter.empty());
+}
+
+// --- The drop target and dropped files --------------------------------------------------
+
+TEST_F(LoadedForm, DropsBeforeRegistrationAreIgnored) {
+    toolkit.userDropFiles({"/data/config.bin"});
+    EXPECT_TRUE(sink.drops.empty());
+}
+
+TEST_F(LoadedForm, DroppedPathsAreJoinedEachFollowedByCrLf) {
+    ASSERT_TRUE(toolkit.registerDropTarget());
+    toolkit.userDropFiles({"/data/config.bin"});
+    toolkit.userDropFiles({"/a/one.bin", "/a/two.bin", gbk("/存档/三.dat")});
+    toolkit.userDropFiles({"/a/folder"});
+    toolkit.userDropFiles({});
+    const std::vector<Text> expected = {"/data/config.bin",
+                                        "/a/one.bin\r\n/a/two.bin\r\n" + gbk("/存档/三.dat") + "\r\n",
+                                        "/a/folder"};
+    EXPECT_EQ(sink.drops, expected);
+}
+
+TEST_F(LoadedForm, RegisteringTwiceIsRefusedWithoutAskingAgain) {
+    EXPECT_TRUE(toolkit.registerDropTarget());
+    EXPECT_FALSE(toolkit.registerDropTarget());
+    EXPECT_EQ(toolkit.dropTargetRequests(), 1);
+}
+
+TEST_F(LoadedForm, RefusedRegistrationLeavesDropsIgnored) {
+    toolkit.setDropTargetAnswer(false);
+    EXPECT_FALSE(toolkit.registerDropTarget());
+    toolkit.userDropFiles({"/data/config.bin"});
+    EXPECT_TRUE(sink.drops.empty());
+    toolkit.setDropTargetAnswer(true);
+    EXPECT_TRUE(toolkit.registerDropTarget()) << "a refusal is not a registration";
+}
+
+// --- Events -------------------------------------------------------------------------
+
+TEST_F(LoadedForm, EntryChosenNamesTheCopyWithItsSelectionAlreadySet) {
+    const Component copy = toolkit.copyComponent(f.组合框1);
+    toolkit.addEntry(copy, "off");
+    toolkit.addEntry(copy, "on");
+    toolkit.userChooseEntry(copy, 1);
+    toolkit.userChooseEntry(copy, 1);  // the shown entry again
+    toolkit.userCloseListWithoutChoosing(copy);
+    EXPECT_EQ(sink.choices, (std::vector<Component>{copy, copy}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1, 1}));
+}
+
+TEST_F(LoadedForm, ButtonClickReachesTheProgram) {
+    toolkit.userClickOpen();
+    EXPECT_EQ(sink.buttonClicks, 1);
+}
+
+TEST(Toolkit, EventsBeforeTheFormIsLoadedGoNowhere) {
+    HeadlessToolkit toolkit;
+    toolkit.userClickOpen();
+    toolkit.userDropFiles({"/a"});
+    SUCCEED();
+}
+
+// --- Copies -------------------------------------------------------------------------
+
+TEST_F(LoadedForm, CopiesAreNewComponentsWithTheTemplatesSettings) {
+    toolkit.addEntry(f.组合框1, "template entry");
+    const Component label = toolkit.copyComponent(f.标签1);
+    const Component list = toolkit.copyComponent(f.组合框1);
+    EXPECT_NE(label, list);
+    for (Component known : {f.窗口, f.分组框1, f.编辑框1, f.按钮1, f.分组框2, f.标签1, f.组合框1,
+                            f.分组框3, f.画板1, f.通用对话框1, f.拖放对象1}) {
+        EXPECT_NE(label, known);
+        EXPECT_NE(list, known);
+    }
+    EXPECT_EQ(toolkit.copiedFrom(label), f.标签1);
+    EXPECT_EQ(toolkit.parent(label), f.分组框2);
+    EXPECT_EQ(toolkit.kind(list), ComponentKind::DropDown);
+    EXPECT_EQ(toolkit.left(label), 23);
+    EXPECT_EQ(toolkit.top(label), 21);
+    EXPECT_EQ(toolkit.width(label), 72);
+    EXPECT_EQ(toolkit.height(label), 18);
+    EXPECT_FALSE(toolkit.visible(label));
+    EXPECT_EQ(toolkit.caption(label), toolkit.caption(f.标签1));
+    EXPECT_EQ(toolkit.left(list), 101);
+    EXPECT_EQ(toolkit.top(list), 20);
+    EXPECT_EQ(toolkit.entryCount(list), 0);
+    EXPECT_EQ(toolkit.selection(list), -1);
+    EXPECT_EQ(toolkit.backgroundColour(list), toolkit.backgroundColour(f.组合框1));
+}
+
+}  // namespace
+}  // namespace quorvel::ui::test
