@@ -25,13 +25,29 @@ std::vector<Text> readSectionNames(const Text& profilePath);
 // name, or the count of names + 1 when there is none.
 std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex = nullptr);
 
+inline constexpr int kOptionLimit = 1000;
+
 // Returns how many of the keys prefix1, prefix2, ... up to prefix1000 have
-// a non-empty value before the first that does not.
+// a non-empty value before the first that does not (n + 1 reads for n).
 int countOptions(const Text& profilePath, const Text& section, const Text& prefix);
 
 // Returns the fields of `text` separated by `separator`, walking GBK
 // double-byte characters whole; no fields for the empty text, and no empty
-// last field after a trailing separator.
+// last field after a trailing separator. An empty separator splits
+// nothing: the text is its one field.
 std::vector<Text> splitText(const Text& text, const Text& separator);
+
+// While one lives on this thread, each profile file is examined for
+// changes only at its first read instead of at every read, so one
+// handler's thousands of reads see one version of the file for the cost of
+// one look at it. Open one around a burst of reads (the start-up, a target
+// load); an edit made during the burst shows from the next burst on.
+class ProfileReadScope {
+public:
+    ProfileReadScope();
+    ~ProfileReadScope();
+    ProfileReadScope(const ProfileReadScope&) = delete;
+    ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+};
 
 }  // namespace quorvel::profile

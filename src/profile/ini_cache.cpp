@@ -1,0 +1,123 @@
+// Parse once, reuse while the file is unchanged (see ini_cache.h).
+
+#include "profile/ini_cache.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "profile/profile.h"
+#include "profile/profile_encoding.h"
+
+namespace quorvel::profile {
+
+namespace {
+
+// The coarsest modification-time tick in use (FAT counts in 2 seconds). A
+// file checked at least this long after its modification time can only
+// change by getting a new time.
+constexpr std::int64_t kCoarseTickNanoseconds = 2'000'000'000;
+
+// A program reads one profile; a few more paths cost little.
+constexpr std::size_t kCachedFiles = 4;
+
+struct CachedFile {
+    Text path;
+    bool present = false;
+    platform::FileStamp stamp;
+    // Kept only while the stamp alone cannot vouch for them.
+    ByteString bytes;
+    bool stampSuffices = false;
+    std::uint64_t scopeChecked = 0;
+    IniFile ini;
+};
+
+struct ReadState {
+    std::vector<std::unique_ptr<CachedFile>> files;  // most recently used first
+    int scopeDepth = 0;
+    std::uint64_t scopeGeneration = 0;
+};
+
+ReadState& readState() {
+    thread_local ReadState state;
+    return state;
+}
+
+CachedFile& entryFor(ReadState& state, std::string_view path) {
+    auto found = std::find_if(state.files.begin(), state.files.end(),
+                              [&](const auto& file) { return file->path == path; });
+    if (found == state.files.end()) {
+        if (state.files.size() == kCachedFiles) state.files.pop_back();
+        auto file = std::make_unique<CachedFile>();
+        file->path = Text(path);
+        state.files.insert(state.files.begin(), std::move(file));
+    } else if (found != state.files.begin()) {
+        std::rotate(state.files.begin(), found, found + 1);
+    }
+    return *state.files.front();
+}
+
+void forget(CachedFile& file) {
+    file.present = false;
+    file.stamp = {};
+    file.bytes.clear();
+    file.stampSuffices = false;
+    file.ini = IniFile();
+}
+
+void parseInto(CachedFile& file, ByteString bytes) {
+    file.ini = isPlainGbk(bytes) ? parseIni(bytes) : parseIni(decodeProfileBytes(bytes));
+    file.bytes = std::move(bytes);
+}
+
+// `checkedAt` is taken before the stamp: a write after it gets a time of
+// its own once checkedAt lies a whole tick past the parsed modification
+// time, so from then on the stamp decides alone.
+void settle(CachedFile& file, const platform::FileStamp& stamp, std::int64_t checkedAt) {
+    file.present = true;
+    file.stamp = stamp;
+    file.stampSuffices = checkedAt - stamp.modifiedNanoseconds >= kCoarseTickNanoseconds;
+    if (file.stampSuffices) ByteString().swap(file.bytes);
+}
+
+void refresh(CachedFile& file) {
+    std::int64_t checkedAt = platform::nowNanoseconds();
+    std::optional<platform::FileStamp> stamp = platform::fileStamp(file.path);
+    if (!stamp) {
+        forget(file);
+        return;
+    }
+    bool sameStamp = file.present && file.stamp == *stamp;
+    if (sameStamp && file.stampSuffices) return;
+    std::optional<ByteString> bytes = platform::readWholeFile(file.path);
+    if (!bytes) {
+        forget(file);
+        return;
+    }
+    if (!sameStamp || *bytes != file.bytes) parseInto(file, std::move(*bytes));
+    settle(file, *stamp, checkedAt);
+}
+
+}  // namespace
+
+const IniFile& cachedIniFile(std::string_view path) {
+    ReadState& state = readState();
+    CachedFile& file = entryFor(state, path);
+    bool inScope = state.scopeDepth > 0;
+    if (inScope && file.scopeChecked == state.scopeGeneration) return file.ini;
+    refresh(file);
+    file.scopeChecked = inScope ? state.scopeGeneration : 0;
+    return file.ini;
+}
+
+ProfileReadScope::ProfileReadScope() {
+    ReadState& state = readState();
+    if (state.scopeDepth++ == 0) ++state.scopeGeneration;
+}
+
+ProfileReadScope::~ProfileReadScope() { --readState().scopeDepth; }
+
+}  // namespace quorvel::profile

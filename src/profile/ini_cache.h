@@ -1,0 +1,21 @@
+#pragma once
+// The parsed profile kept between reads. Every read asks for the file
+// afresh, so that an edit made while the program runs takes effect; the
+// parse is reused only while the file is certainly the one parsed: same
+// path, size, modification time (ns) and file identity. Timestamps advance
+// in coarse ticks, so while the modification time is too recent to rule
+// out a second write in the same tick, the bytes are compared as well.
+
+#include <string_view>
+
+#include "profile/ini_file.h"
+
+namespace quorvel::profile {
+
+// Returns the parsed profile at `path` (no sections when the file is
+// missing or unreadable). The reference stays valid until the next call on
+// this thread. Inside a ProfileReadScope each path is examined only at its
+// first read.
+const IniFile& cachedIniFile(std::string_view path);
+
+}  // namespace quorvel::profile
