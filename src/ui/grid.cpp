@@ -86,13 +86,12 @@ void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
         const Text& itemName = itemNames[static_cast<std::size_t>(k - 1)];
         toolkit.setCaption(label, itemName);
 
-        toolkit.setTextColour(label, profile::colourFromName(
-                                         profile::readProfileValue(profilePath, itemName, textColourKey), 0));
-        toolkit.setBackgroundColour(
-            label, profile::colourFromName(profile::readProfileValue(profilePath, itemName, textBackgroundKey), 0));
-        toolkit.setBackgroundColour(
-            dropDown,
-            profile::colourFromName(profile::readProfileValue(profilePath, itemName, optionBackgroundKey), 1));
+        const auto colour = [&](const Text& key, int kind) {
+            return profile::colourFromName(profile::readProfileValue(profilePath, itemName, key), kind);
+        };
+        toolkit.setTextColour(label, colour(textColourKey, 0));
+        toolkit.setBackgroundColour(label, colour(textBackgroundKey, 0));
+        toolkit.setBackgroundColour(dropDown, colour(optionBackgroundKey, 1));
     }
 }
 
