@@ -1,8 +1,11 @@
 #pragma once
 // Exact non-negative integers of any size as 32-bit limbs, least
-// significant first, with just what base conversion needs. Our own small
+// significant first, with just what base conversion needs (digits of a
+// power-of-two base map straight to bits; other bases go in chunks of the
+// largest power of the base that fits in a limb). Our own small
 // routine: the core must build on Windows without a big-number library.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +28,13 @@ public:
     // Replaces `number` by its quotient, drops a zero limb left on top and
     // returns the remainder.
     std::uint32_t divideInPlace(Limbs& number) const;
+
+    // Divides `number` by the divisor kPasses times over in one sweep (the
+    // passes overlap in the processor, which one pass at a time cannot),
+    // drops zero limbs left on top and returns the remainders, first
+    // pass first.
+    static constexpr int kPasses = 4;
+    std::array<std::uint32_t, kPasses> divideRepeatedly(Limbs& number) const;
 
 private:
     std::uint32_t normalised_;  // the divisor shifted up to its top bit

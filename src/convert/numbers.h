@@ -10,7 +10,8 @@
 namespace quorvel::convert {
 
 // Returns the longest decimal prefix of toHalfWidth(text) after leading
-// white space, with "e", "E", "d" or "D" exponents; 0 when there is none.
+// white space, with "e", "E", "d" or "D" exponents, rounded to a double
+// (too large gives an infinity); 0 when there is none.
 double textToNumber(const Text& text);
 
 // Returns floor(x) after rounding values within 1e-12 of the next whole
@@ -40,7 +41,8 @@ struct Location {
 // "h" (either case) removed, the rest read with hexValue; 0 when invalid.
 Location parseLocation(const Text& text);
 
-// Returns a file position as upper-case hexadecimal, no leading zeros.
+// Returns a file position as upper-case hexadecimal, no leading zeros; a
+// negative one gives the converter's bad-digit text.
 Text positionToHex(std::int32_t position);
 
 }  // namespace quorvel::convert

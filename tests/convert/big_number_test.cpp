@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 
@@ -41,8 +42,15 @@ TEST(LimbDivisor, AgreesWithPlainDivisionForAwkwardDivisors) {
             if (number.back() == 0) number.back() = 1;
             Limbs expected = number;
             const std::uint32_t expectedRemainder = referenceDivide(expected, divisor);
+            Limbs repeated = number;
             EXPECT_EQ(fast.divideInPlace(number), expectedRemainder) << divisor;
             EXPECT_EQ(number, expected) << divisor;
+
+            Limbs repeatedExpected = repeated;
+            std::array<std::uint32_t, LimbDivisor::kPasses> remainders{};
+            for (auto& remainder : remainders) remainder = referenceDivide(repeatedExpected, divisor);
+            EXPECT_EQ(fast.divideRepeatedly(repeated), remainders) << divisor;
+            EXPECT_EQ(repeated, repeatedExpected) << divisor;
         }
     }
 }
@@ -50,6 +58,8 @@ TEST(LimbDivisor, AgreesWithPlainDivisionForAwkwardDivisors) {
 TEST(LimbDivisor, DividingZeroGivesZero) {
     Limbs zero;
     EXPECT_EQ(LimbDivisor(7).divideInPlace(zero), 0u);
+    EXPECT_TRUE(zero.empty());
+    EXPECT_EQ(LimbDivisor(7).divideRepeatedly(zero), (std::array<std::uint32_t, LimbDivisor::kPasses>{}));
     EXPECT_TRUE(zero.empty());
 }
 
@@ -73,6 +83,10 @@ TEST(Digits, ParseAndFormatZeroAndLeadingZeros) {
     EXPECT_EQ(parseDigits("00000000100000000", 16), Limbs({0u, 1u}));
     EXPECT_EQ(formatDigits({0u, 1u}, 10), "4294967296");
     EXPECT_EQ(formatDigits({0u, 0u, 1u}, 2), "1" + std::string(64, '0'));
+    EXPECT_EQ(formatDigits({0u, 0u, 1u}, 8), "2" + std::string(21, '0'));  // 2^64 = 2 * 8^21
+    EXPECT_EQ(parseDigits("2" + std::string(21, '0'), 8), Limbs({0u, 0u, 1u}));
+    EXPECT_EQ(formatDigits({0u, 0u, 1u}, 32), "G" + std::string(12, '0'));  // 2^64 = 16 * 32^12
+    EXPECT_EQ(parseDigits("000G" + std::string(12, '0'), 32), Limbs({0u, 0u, 1u}));
 }
 
 }  // namespace
