@@ -50,7 +50,9 @@ int main() {
         std::copy_n(reinterpret_cast<const char*>(&word), 8, data.data() + i);
     }
 
-    const auto gbPerSecond = [](double seconds) { return static_cast<double>(kSize) / seconds / 1e9; };
+    const auto gbPerSecond = [](double seconds) {
+        return static_cast<double>(kSize) / seconds / 1e9;
+    };
     std::cout << "digests over 256 MiB, best of " << runs << ", GB/s (10^9 bytes per second)\n";
 
     struct Row {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <random>
 #include <string>
@@ -32,7 +32,8 @@ Timing bestTiming(int runs, Work work) {
         const std::clock_t cpuStart = std::clock();
         work();
         const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
+        best.wall =
+            std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
         best.cpu = std::min(best.cpu, cpu);
     }
     return best;
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
     const bool same = decimal == gmpDecimal && back == hex && gmpBack == hex;
     std::cout << "radix: " << digits << " hex digits <-> " << decimal.size()
               << " decimal digits, best of " << runs << "\n"
-              << "  hex -> decimal  convertRadix " << toDecimal << "   GMP " << gmpToDecimal
-              << "\n"
+              << "  hex -> decimal  convertRadix " << toDecimal << "   GMP " << gmpToDecimal << "\n"
               << "  decimal -> hex  convertRadix " << toHex << "   GMP " << gmpToHex << "\n"
               << "  results " << (same ? "agree with GMP" : "DIFFER FROM GMP") << "\n";
     return same ? 0 : 1;

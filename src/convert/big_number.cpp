@@ -130,7 +130,8 @@ std::string reversedChunks(Limbs number, int base) {
     const LimbDivisor divisor(chunk.power);
     const auto radix = static_cast<std::uint32_t>(base);
     std::string reversed;
-    reversed.reserve(number.size() * 32 + static_cast<std::size_t>(chunk.digits) * LimbDivisor::kPasses);
+    reversed.reserve(number.size() * 32 +
+                     static_cast<std::size_t>(chunk.digits) * LimbDivisor::kPasses);
     while (!number.empty()) {
         for (std::uint32_t value : divisor.divideRepeatedly(number)) {
             for (int i = 0; i < chunk.digits; ++i) {
@@ -146,8 +147,8 @@ std::string reversedChunks(Limbs number, int base) {
 
 LimbDivisor::LimbDivisor(std::uint32_t divisor)
     : normalised_(divisor << std::countl_zero(divisor)),
-      reciprocal_(static_cast<std::uint32_t>(std::numeric_limits<std::uint64_t>::max() / normalised_ -
-                                             (std::uint64_t{1} << 32))),
+      reciprocal_(static_cast<std::uint32_t>(
+          std::numeric_limits<std::uint64_t>::max() / normalised_ - (std::uint64_t{1} << 32))),
       shift_(std::countl_zero(divisor)) {}
 
 // The remainder is kept shifted up like the divisor: dividing
@@ -198,7 +199,8 @@ Limbs parseDigits(std::string_view digits, int base) {
 
 std::string formatDigits(Limbs number, int base) {
     const int bits = bitsPerDigit(base);
-    std::string digits = bits != 0 ? reversedBits(number, bits) : reversedChunks(std::move(number), base);
+    std::string digits =
+        bits != 0 ? reversedBits(number, bits) : reversedChunks(std::move(number), base);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     if (digits.empty()) digits.push_back('0');
     std::reverse(digits.begin(), digits.end());

@@ -21,8 +21,11 @@ bool isBase(int base) { return base >= 2 && base <= 36; }
 // Returns whether `c` is one of the first `base` characters of 0-9A-Z.
 bool isDigitOf(char c, int base) {
     int value = 36;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'A' && c <= 'Z') value = c - 'A' + 10;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'A' && c <= 'Z') {
+        value = c - 'A' + 10;
+    }
     return value < base;
 }
 

@@ -37,7 +37,9 @@ TEST(LimbDivisor, AgreesWithPlainDivisionForAwkwardDivisors) {
             for (auto& limb : number) {
                 // Mix in all-ones and all-zero limbs, where estimates go wrong.
                 const auto pick = random() % 4;
-                limb = pick == 0 ? 0xFFFFFFFFu : pick == 1 ? 0u : static_cast<std::uint32_t>(random());
+                limb = pick == 0   ? 0xFFFFFFFFu
+                       : pick == 1 ? 0u
+                                   : static_cast<std::uint32_t>(random());
             }
             if (number.back() == 0) number.back() = 1;
             Limbs expected = number;
@@ -48,7 +50,8 @@ TEST(LimbDivisor, AgreesWithPlainDivisionForAwkwardDivisors) {
 
             Limbs repeatedExpected = repeated;
             std::array<std::uint32_t, LimbDivisor::kPasses> remainders{};
-            for (auto& remainder : remainders) remainder = referenceDivide(repeatedExpected, divisor);
+            for (auto& remainder : remainders)
+                remainder = referenceDivide(repeatedExpected, divisor);
             EXPECT_EQ(fast.divideRepeatedly(repeated), remainders) << divisor;
             EXPECT_EQ(repeated, repeatedExpected) << divisor;
         }
@@ -59,7 +62,8 @@ TEST(LimbDivisor, DividingZeroGivesZero) {
     Limbs zero;
     EXPECT_EQ(LimbDivisor(7).divideInPlace(zero), 0u);
     EXPECT_TRUE(zero.empty());
-    EXPECT_EQ(LimbDivisor(7).divideRepeatedly(zero), (std::array<std::uint32_t, LimbDivisor::kPasses>{}));
+    EXPECT_EQ(LimbDivisor(7).divideRepeatedly(zero),
+              (std::array<std::uint32_t, LimbDivisor::kPasses>{}));
     EXPECT_TRUE(zero.empty());
 }
 
@@ -70,7 +74,8 @@ TEST(MultiplyAdd, CarriesIntoANewLimb) {
     multiplyAdd(number, 10, 7);
     EXPECT_EQ(number, Limbs({7u}));
     number = {0xFFFFFFFFu, 0xFFFFFFFFu};
-    multiplyAdd(number, 0xFFFFFFFFu, 0xFFFFFFFFu);  // (2^64 - 1)(2^32 - 1) + 2^32 - 1 = (2^32 - 1) 2^64
+    multiplyAdd(number, 0xFFFFFFFFu,
+                0xFFFFFFFFu);  // (2^64 - 1)(2^32 - 1) + 2^32 - 1 = (2^32 - 1) 2^64
     EXPECT_EQ(number, Limbs({0u, 0u, 0xFFFFFFFFu}));
     multiplyAdd(number, 2, 1);
     EXPECT_EQ(number, Limbs({1u, 0u, 0xFFFFFFFEu, 1u}));

@@ -55,12 +55,9 @@ TEST(Md5Text, MatchesTheRfc1321Suite) {
 
 TEST(Crc32Text, WritesTheZipCrcLeastSignificantByteFirst) {
     const std::pair<std::string, const char*> rows[] = {
-        {"", "00000000"},
-        {"123456789", "2639F4CB"},
-        {"abc", "C2412435"},
-        {"The quick brown fox jumps over the lazy dog", "39A34F41"},
-        {"\x00"s, "8DEF02D2"},
-        {"\x00\x00\x00\x00"s, "1CDF4421"},
+        {"", "00000000"},      {"123456789", "2639F4CB"},
+        {"abc", "C2412435"},   {"The quick brown fox jumps over the lazy dog", "39A34F41"},
+        {"\x00"s, "8DEF02D2"}, {"\x00\x00\x00\x00"s, "1CDF4421"},
     };
     for (const auto& [bytes, expected] : rows) EXPECT_EQ(crc32Text(bytes), expected) << bytes;
 }

@@ -18,18 +18,29 @@ TEST(BytesToHex, WritesTwoUpperCaseDigitsPerByte) {
 
 TEST(HexToBytes, StopsAtTheFirstPairThatIsNotTwoHexDigits) {
     const std::pair<std::string, std::string> rows[] = {
-        {"00FF", "\x00\xFF"s}, {"ff", "\xFF"}, {"FF", "\xFF"},   {"AbCd", "\xAB\xCD"},
-        {"ABC", "\xAB"},       {"1", ""},      {"AB CD", "\xAB"}, {"AB|CD", "\xAB"},
-        {"0x12", ""},          {"GG12", ""},   {"", ""},         {"12G4", "\x12"},
-        {"1g", ""},            {"12\xA3\xB1", "\x12"},          {"000000", "\x00\x00\x00"s},
+        {"00FF", "\x00\xFF"s},
+        {"ff", "\xFF"},
+        {"FF", "\xFF"},
+        {"AbCd", "\xAB\xCD"},
+        {"ABC", "\xAB"},
+        {"1", ""},
+        {"AB CD", "\xAB"},
+        {"AB|CD", "\xAB"},
+        {"0x12", ""},
+        {"GG12", ""},
+        {"", ""},
+        {"12G4", "\x12"},
+        {"1g", ""},
+        {"12\xA3\xB1", "\x12"},
+        {"000000", "\x00\x00\x00"s},
     };
     for (const auto& [text, bytes] : rows) EXPECT_EQ(hexToBytes(text), bytes) << text;
 }
 
 TEST(StrictHexToBytes, AcceptsOnlyWholeNonEmptyPairs) {
     const std::pair<std::string, std::optional<std::string>> rows[] = {
-        {"00FF", "\x00\xFF"s}, {"abcd", "\xAB\xCD"}, {"", std::nullopt},
-        {"ABC", std::nullopt}, {"AB CD", std::nullopt}, {"AB ", std::nullopt},
+        {"00FF", "\x00\xFF"s},  {"abcd", "\xAB\xCD"},    {"", std::nullopt},
+        {"ABC", std::nullopt},  {"AB CD", std::nullopt}, {"AB ", std::nullopt},
         {"0x12", std::nullopt}, {"12G4", std::nullopt},
     };
     for (const auto& [text, bytes] : rows) EXPECT_EQ(strictHexToBytes(text), bytes) << text;
@@ -48,7 +59,10 @@ TEST(HexText, RoundTripsAnyBytes) {
 
 TEST(BytesToText, CutsAtTheFirstZeroByte) {
     const std::pair<std::string, std::string> rows[] = {
-        {"\x41\x42\x00\x43"s, "AB"}, {"AB", "AB"}, {"\x00\x41"s, ""}, {"", ""},
+        {"\x41\x42\x00\x43"s, "AB"},
+        {"AB", "AB"},
+        {"\x00\x41"s, ""},
+        {"", ""},
         {"\xB3\xCC\xD0\xF2", "\xB3\xCC\xD0\xF2"},
     };
     for (const auto& [bytes, text] : rows) EXPECT_EQ(bytesToText(bytes), text);

@@ -89,15 +89,15 @@ TEST(FloorToInt, RoundsNearWholeNumbersAwayFromZeroThenKeepsLow32Bits) {
         {-2.9999999999999, -3},
         {0.9999999999995, 1},
         {2.999999999, 2},
-        {2.999999999998, 2},              // 2e-12 away: not near enough
-        {-1.0000000000001, -2},           // near a whole number toward zero: plain floor
+        {2.999999999998, 2},     // 2e-12 away: not near enough
+        {-1.0000000000001, -2},  // near a whole number toward zero: plain floor
         {2147483647.0, kMax},
         {2147483648.0, kMin},
         {4294967296.0, 0},
         {4294967301.5, 5},
         {3000000000.0, -1294967296},
         {-2147483649.0, kMax},
-        {9223372036854774784.0, -1024},   // the largest double below 2^63
+        {9223372036854774784.0, -1024},  // the largest double below 2^63
         {-9223372036854774784.0, 1024},
         {kTwo63, 0},
         {-kTwo63, 0},
@@ -111,18 +111,28 @@ TEST(FloorToInt, RoundsNearWholeNumbersAwayFromZeroThenKeepsLow32Bits) {
 
 TEST(TruncToInt, RoundsTowardZeroThenKeepsLow32Bits) {
     const std::pair<double, std::int32_t> rows[] = {
-        {2.9, 2},          {-2.9, -2},       {-2.5, -2},     {2.9999999999999, 2},
-        {2147483648.0, kMin}, {-2147483648.0, kMin}, {-2147483649.0, kMax},
-        {4294967301.9, 5}, {kTwo63, 0},      {-kTwo63, 0},   {kInf, 0},
-        {-kInf, 0},        {kNaN, 0},        {-0.9, 0},
+        {2.9, 2},
+        {-2.9, -2},
+        {-2.5, -2},
+        {2.9999999999999, 2},
+        {2147483648.0, kMin},
+        {-2147483648.0, kMin},
+        {-2147483649.0, kMax},
+        {4294967301.9, 5},
+        {kTwo63, 0},
+        {-kTwo63, 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {kNaN, 0},
+        {-0.9, 0},
     };
     for (const auto& [x, expected] : rows) EXPECT_EQ(truncToInt(x), expected) << x;
 }
 
 TEST(ColumnCount, FloorOfTheNumberRead) {
     const std::pair<const char*, std::int32_t> rows[] = {
-        {"", 0},   {"abc", 0}, {"3", 3},  {" 3", 3}, {"3列", 3},
-        {"2.5", 2}, {"2.9999999999999", 3}, {"-1", -1}, {"３", 3},
+        {"", 0},    {"abc", 0}, {"3", 3}, {" 3", 3}, {"3列", 3}, {"2.5", 2}, {"2.9999999999999", 3},
+        {"-1", -1}, {"３", 3},
     };
     for (const auto& [text, expected] : rows) {
         EXPECT_EQ(floorToInt(textToNumber(gbk(text))), expected) << text;
@@ -144,9 +154,17 @@ std::string printfG13(double value) {
 
 TEST(RealToText, MatchesPercentPoint13G) {
     const std::pair<double, const char*> rows[] = {
-        {2.0, "2"},  {0.0, "0"},   {-3.0, "-3"},  {2.5, "2.5"},  {0.1, "0.1"},
-        {1e13, "1e+13"}, {9999999999999.0, "9999999999999"}, {0.0001, "0.0001"},
-        {0.00001, "1e-05"}, {1.0 / 3.0, "0.3333333333333"}, {kInf, "inf"},
+        {2.0, "2"},
+        {0.0, "0"},
+        {-3.0, "-3"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {1e13, "1e+13"},
+        {9999999999999.0, "9999999999999"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.0 / 3.0, "0.3333333333333"},
+        {kInf, "inf"},
     };
     for (const auto& [value, expected] : rows) EXPECT_EQ(realToText(value), expected);
 
@@ -182,7 +200,8 @@ TEST(HexValue, ReadsBareHexAndNormalisesTheText) {
         {"１ａ", 26.0, "1A"},
         {"1FFFFFFFFFFFFF", 9007199254740991.0, "1FFFFFFFFFFFFF"},
         {"20000000000001", 9007199254740992.0, "20000000000001"},  // rounded from 2^53 on
-        {"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", 1461501637330902918203684832716283019655932542975.0,
+        {"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+         1461501637330902918203684832716283019655932542975.0,
          "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
     };
     for (const auto& row : rows) {
@@ -236,7 +255,11 @@ TEST(ParseLocation, StripsOnePrefixAndOneSuffixThenReadsHex) {
 
 TEST(PositionToHex, WritesUpperCaseHexWithoutLeadingZeros) {
     const std::pair<std::int32_t, const char*> rows[] = {
-        {6699, "1A2B"}, {255, "FF"}, {0, "0"}, {kMax, "7FFFFFFF"}, {16, "10"},
+        {6699, "1A2B"},
+        {255, "FF"},
+        {0, "0"},
+        {kMax, "7FFFFFFF"},
+        {16, "10"},
         // A negative position is no decimal digit text: the converter's error.
         {-1, "参数错误--1不是一个有效的一十进制数！"},
     };

@@ -31,7 +31,8 @@ std::string randomDigits(std::mt19937& random, int base, std::size_t length) {
     const char* alphabet = random() % 3 == 0 ? kLower : kUpper;
     std::string text(length, '0');
     const std::size_t zeros = random() % 4 == 0 ? random() % (length + 1) : 0;
-    for (std::size_t i = zeros; i < length; ++i) text[i] = alphabet[random() % static_cast<unsigned>(base)];
+    for (std::size_t i = zeros; i < length; ++i)
+        text[i] = alphabet[random() % static_cast<unsigned>(base)];
     return text;
 }
 

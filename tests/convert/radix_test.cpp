@@ -1,8 +1,9 @@
+#include "convert/radix.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "convert/radix.h"
 #include "test_support.h"
 
 namespace quorvel::convert {
@@ -50,7 +51,7 @@ TEST(ConvertRadix, ConvertsAndNormalisesTheCallersText) {
         {"12.5", 10, 16, "参数错误-12.5不是一个有效的一十进制数！", "12.5"},
         {"-5", 10, 16, "参数错误--5不是一个有效的一十进制数！", "-5"},
         {"2", 2, 10, "参数错误-2不是一个有效的二进制数！", "2"},
-        {"A", 10, 10, "参数错误-A不是一个有效的一十进制数！", "A"},   // checked even for equal bases
+        {"A", 10, 10, "参数错误-A不是一个有效的一十进制数！", "A"},  // checked even for equal bases
         {"1A2B", 16, 2, "1101000101011", "1A2B"},
         {"12程序", 10, 16, "参数错误-12程序不是一个有效的一十进制数！", "12程序"},
         {"ｚ", 36, 10, "35", "Z"},
@@ -65,8 +66,9 @@ TEST(ConvertRadix, ConvertsAndNormalisesTheCallersText) {
 
 TEST(ConvertRadix, BadBaseLeavesTheTextAlone) {
     const std::string badBase = gbk("参数错误-进制只能在2-36之间");
-    const std::pair<int, int> bases[] = {{1, 10}, {37, 10}, {10, 1}, {10, 37}, {0, 0},
-                                         {-16, 10}, {16, 2147483647}, {-2147483647 - 1, 16}};
+    const std::pair<int, int> bases[] = {
+        {1, 10}, {37, 10},  {10, 1},          {10, 37},
+        {0, 0},  {-16, 10}, {16, 2147483647}, {-2147483647 - 1, 16}};
     const std::string texts[] = {"ff", gbk("１ａ"), "", "zz!"};
     for (const auto& [from, to] : bases) {
         for (const auto& original : texts) {
