@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "convert/digest.h"
+#include "convert/hex.h"
+#include "convert/numbers.h"
+#include "patching/patcher.h"
+#include "patching/texts.h"
+#include "profile/profile.h"
+
+namespace quorvel::patching {
+namespace {
+
+// The range is digested piece by piece, so memory stays bounded whatever
+// its size.
+constexpr std::int32_t kChunkBytes = 1 << 20;
+
+std::int32_t readOffset(Text field) { return convert::floorToInt(convert::hexValue(field)); }
+
+Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t count,
+                 convert::DigestKind kind) {
+    convert::Digest digest(kind);
+    target.seekFromStart(start);
+    while (count > 0) {
+        const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, kChunkBytes));
+        const ByteString chunk = target.readBytes(want);
+        if (chunk.empty()) break;
+        digest.feed(chunk);
+        count -= static_cast<std::int64_t>(chunk.size());
+    }
+    return digest.finish();
+}
+
+}  // namespace
+
+void fixChecksum(AppState& state) {
+    if (!state.targetFile) return;
+    const Text rule = profile::readProfileValue(state.profilePath, texts::kProgramSection,
+                                                texts::kChecksumKey);
+    if (rule.empty()) return;
+    const std::vector<Text> fields = profile::splitText(rule, texts::kFieldSeparator);
+    // A rule without its four fields, or with a negative offset, would put
+    // the digest on the wrong bytes: write nothing.
+    if (fields.size() < 4) return;
+    const std::int32_t destination = readOffset(fields[1]);
+    const std::int32_t start = readOffset(fields[2]);
+    if (destination < 0 || start < 0) return;
+
+    platform::TargetFile& target = *state.targetFile;
+    const std::int64_t end =
+        fields[3] == texts::kEndOfFile ? target.length() : readOffset(fields[3]);
+    const auto kind =
+        fields[0] == texts::kMd5Kind ? convert::DigestKind::Md5 : convert::DigestKind::Crc32;
+    const Text digestText = digestRange(target, start, end - start, kind);
+
+    target.seekFromStart(destination);
+    target.writeBytes(convert::hexToBytes(digestText));
+}
+
+}  // namespace quorvel::patching

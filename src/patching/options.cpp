@@ -1,0 +1,23 @@
+#include "patching/options.h"
+
+#include "convert/numbers.h"
+#include "patching/texts.h"
+#include "profile/profile.h"
+
+namespace quorvel::patching {
+namespace {
+const Text kNoText;
+}
+
+const Text& OptionFields::label() const { return fields.empty() ? kNoText : fields[0]; }
+
+const Text& OptionFields::byteText() const { return hasByteText() ? fields[1] : kNoText; }
+
+Text optionKey(int number) { return Text(texts::kOptionPrefix) + convert::intToText(number); }
+
+OptionFields readOption(const Text& profilePath, const Text& section, int number) {
+    Text value = profile::readProfileValue(profilePath, section, optionKey(number));
+    return OptionFields{profile::splitText(value, texts::kFieldSeparator)};
+}
+
+}  // namespace quorvel::patching

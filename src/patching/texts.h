@@ -1,0 +1,64 @@
+#pragma once
+// The patcher's fixed texts and profile keys, as GBK bytes (the UTF-8 form
+// of each is in its comment).
+
+namespace quorvel::patching::texts {
+
+// Profile sections and keys.
+inline constexpr char kProgramSection[] = "\xB3\xCC\xD0\xF2";              // 程序
+inline constexpr char kTitleKey[] = "\xB1\xEA\xCC\xE2";                    // 标题
+inline constexpr char kVersionKey[] = "Ver";
+inline constexpr char kFileNameKey[] = "\xCE\xC4\xBC\xFE\xC3\xFB";         // 文件名
+inline constexpr char kAdKey[] = "ad";
+inline constexpr char kColumnCountKey[] = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";  // 参数表列数
+inline constexpr char kChecksumKey[] = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
+inline constexpr char kLocationKey[] = "\xB6\xA8\xCE\xBB";                 // 定位
+inline constexpr char kOptionPrefix[] = "\xD1\xA1\xCF\xEE";                // 选项
+inline constexpr char kEndOfFile[] = "\xCE\xC4\xBC\xFE\xCE\xB2";           // 文件尾
+inline constexpr char kMd5Kind[] = "md5";
+inline constexpr char kFieldSeparator[] = "|";
+
+// Start-up.
+inline constexpr char kInitFailed[] = "\xB3\xF5\xCA\xBC\xBB\xAF\xCA\xA7\xB0\xDC!";  // 初始化失败!
+inline constexpr char kInitFailedTitle[] = "\xCC\xE1\xCA\xBE";                      // 提示
+// 配置文件读取失败,联系我---> 飞信:
+inline constexpr char kProfileMissing[] =
+    "\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC,"
+    "\xC1\xAA\xCF\xB5\xCE\xD2---> \xB7\xC9\xD0\xC5:";
+// The banner's two fragments, kept as the hex text of their GBK bytes:
+// "→ 软件主程序 " and " by KESTOW       软件配置文件 ".
+inline constexpr char kBannerHeadHex[] = "A1FA20C8EDBCFED6F7B3CCD0F220";
+inline constexpr char kBannerTailHex[] =
+    "206279204B4553544F5720202020202020C8EDBCFEC5E4D6C3CEC4BCFE20";
+inline constexpr char kBuildDate[] = "2012.8.12";
+inline constexpr char kArrow[] = "\xA1\xFA ";  // → and a blank
+
+// → 请先打开修改文件,支持拖放!
+inline constexpr char kOpenFirst[] =
+    "\xA1\xFA \xC7\xEB\xCF\xC8\xB4\xF2\xBF\xAA\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
+    "\xD6\xA7\xB3\xD6\xCD\xCF\xB7\xC5!";
+// → 打开文件失败,可能被其它文件占用中!
+inline constexpr char kOpenFailed[] =
+    "\xA1\xFA \xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC,"
+    "\xBF\xC9\xC4\xDC\xB1\xBB\xC6\xE4\xCB\xFC\xCE\xC4\xBC\xFE\xD5\xBC\xD3\xC3\xD6\xD0!";
+// → 已读取到修改文件,请点选相应的[选项]即可修改!
+inline constexpr char kTargetLoaded[] =
+    "\xA1\xFA \xD2\xD1\xB6\xC1\xC8\xA1\xB5\xBD\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
+    "\xC7\xEB\xB5\xE3\xD1\xA1\xCF\xE0\xD3\xA6\xB5\xC4[\xD1\xA1\xCF\xEE]"
+    "\xBC\xB4\xBF\xC9\xD0\xDE\xB8\xC4!";
+// → 定位地址超出文件范围!
+inline constexpr char kOutOfRange[] =
+    "\xA1\xFA \xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE\xB7\xB6\xCE\xA7!";
+// → 获取定位地址失败!
+inline constexpr char kPositionFailed[] =
+    "\xA1\xFA \xBB\xF1\xC8\xA1\xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
+
+// Pieces of the result line: 0x1A0 --> EB90  name  [label]  --OK--
+inline constexpr char kResultHexPrefix[] = "0x";
+inline constexpr char kResultArrow[] = " --> ";
+inline constexpr char kResultBeforeName[] = "  ";
+inline constexpr char kResultBeforeLabel[] = "  [";
+inline constexpr char kResultOk[] = "]  --OK--";
+inline constexpr char kResultFail[] = "]  --Fail--";
+
+}  // namespace quorvel::patching::texts
