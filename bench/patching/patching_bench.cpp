@@ -1,0 +1,133 @@
+// Times the patcher's heavy paths and prints the figures:
+//  - fixChecksum with MD5 and with CRC-32 over a 1 GiB range of a target in
+//    the page cache, next to md5sum over the same bytes and a plain read
+//    (cat > /dev/null), with the process's peak memory;
+//  - startUp plus one loadTarget on a profile of 2,000 items with 20
+//    options each, on the headless toolkit.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "patching/app_state.h"
+#include "patching/patcher.h"
+#include "ui/events/events.h"
+#include "ui/headless/headless_toolkit.h"
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// "程序" and the keys, in GBK.
+const std::string kProgram = "\xB3\xCC\xD0\xF2";
+const std::string kFileName = "\xCE\xC4\xBC\xFE\xC3\xFB";
+const std::string kColumns = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";
+const std::string kChecksum = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";
+const std::string kLocation = "\xB6\xA8\xCE\xBB";
+const std::string kOption = "\xD1\xA1\xCF\xEE";
+const std::string kEnd = "\xCE\xC4\xBC\xFE\xCE\xB2";
+
+struct Program {
+    explicit Program(const fs::path& dir)
+        : state(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0"), events(state) {
+        platform::setCurrentDirectory(dir.string());
+    }
+    ui::HeadlessToolkit toolkit;
+    patching::AppState state;
+    ui::ProgramEvents events;
+};
+
+void checksumFigures(const fs::path& dir) {
+    const fs::path target = dir / "big.bin";
+    constexpr std::size_t kSize = std::size_t{1} << 30;
+    {
+        std::ofstream out(target, std::ios::binary);
+        std::string block(1 << 20, '\0');
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
+        for (std::size_t written = 0; written < kSize; written += block.size()) {
+            block[0] = static_cast<char>(written >> 20);
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+    }
+    const std::string quoted = "'" + target.string() + "'";
+    std::system(("cat " + quoted + " > /dev/null").c_str());  // into the page cache
+
+    const double cat = secondsOf([&] { std::system(("cat " + quoted + " > /dev/null").c_str()); });
+    const double md5sum =
+        secondsOf([&] { std::system(("md5sum " + quoted + " > /dev/null").c_str()); });
+
+    for (const char* kind : {"md5", "crc32"}) {
+        // Destination 0, range 0x10..end: the whole GiB but the first bytes.
+        writeText(dir / "quorvel.ini", "[" + kProgram + "]\n" + kFileName + "=none|none\n" +
+                                           kChecksum + "=" + kind + "|0|10|" + kEnd + "\n");
+        Program program(dir);
+        program.toolkit.loadForm(program.events);
+        patching::loadTarget(program.state, target.string());
+        const double seconds = secondsOf([&] { patching::fixChecksum(program.state); });
+        std::printf("fixChecksum %-5s over 1 GiB: %.3f s (%.2f GB/s)\n", kind, seconds,
+                    kSize / seconds / 1e9);
+    }
+    std::printf("md5sum over the same file:  %.3f s\n", md5sum);
+    std::printf("cat > /dev/null (plain read): %.3f s\n", cat);
+    std::printf("peak memory of this process:  %.1f MiB\n", peakKilobytes() / 1024.0);
+    fs::remove(target);
+}
+
+void startUpFigures(const fs::path& dir) {
+    constexpr int kItems = 2000;
+    constexpr int kOptions = 20;
+    std::string profile = "[" + kProgram + "]\n" + kFileName + "=target.bin|target.bin\n" +
+                          kColumns + "=3\n";
+    for (int item = 1; item <= kItems; ++item) {
+        profile += "[item" + std::to_string(item) + "]\n" + kLocation + "=" +
+                   std::to_string(item % 4096) + "\n";
+        for (int option = 1; option <= kOptions; ++option) {
+            char bytes[8];
+            std::snprintf(bytes, sizeof bytes, "%02X%02X", option, option);
+            profile += kOption + std::to_string(option) + "=option" + std::to_string(option) +
+                       "|" + bytes + "\n";
+        }
+    }
+    writeText(dir / "quorvel.ini", profile);
+    writeText(dir / "target.bin", std::string(8192, '\x14'));  // option 20 everywhere
+
+    Program program(dir);
+    const double seconds = secondsOf([&] { program.toolkit.loadForm(program.events); });
+    std::printf("startUp + loadTarget, %d items x %d options: %.1f ms\n", kItems, kOptions,
+                seconds * 1e3);
+}
+
+}  // namespace
+
+int main() {
+    char pattern[] = "/tmp/quorvel-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    const fs::path dir = pattern;
+    startUpFigures(dir);
+    checksumFigures(dir);
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,191 @@
+// Applying an option: the checks before the write, the write, the result
+// line, and the byte texts that must write nothing.
+#include "patcher_fixture.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+
+// A profile with one item, 自动保存, whose 定位 is `location`, and a CRC-32
+// rule over 0x20..end stored at 0x1C when `withChecksum`.
+std::string oneItemProfile(const std::string& location, const std::string& options,
+                           bool withChecksum = false) {
+    std::string profile = "[程序]\n参数表列数=3\n";
+    if (withChecksum) profile += "效验文件=crc32|1C|20|文件尾\n";
+    return profile + "[自动保存]\n定位=" + location + "\n" + options;
+}
+
+const char kOnOff[] = "选项1=关闭|75E8\n选项2=开启|EB90\n";
+
+class ApplyTest : public PatcherTest {
+protected:
+    void startWith(const std::string& profile, const std::string& bytes) {
+        writeProfile(profile);
+        path = writeTarget("target.bin", bytes);
+        start();
+        toolkit.userDropFiles({path});
+        ASSERT_EQ(lastLine(), kLoaded);
+    }
+    std::string path;
+};
+
+class LocationFormTest : public ApplyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocationFormTest, WritesAtTheSameOffsetWithTheSameLine) {
+    startWith(oneItemProfile(GetParam(), kOnOff), std::string(0x1000, '\0'));
+    choose(1, 1);
+
+    std::string expected(0x1000, '\0');
+    expected[0x1A0] = '\xEB', expected[0x1A1] = '\x90';
+    EXPECT_EQ(target(), expected);
+    EXPECT_EQ(lastLine(), "0x1A0 --> EB90  自动保存  [开启]  --OK--");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LocationFormTest,
+                         ::testing::Values("1A0", "0x1A0", "0X1A0", "1A0h", "1a0H", "0x1A0h",
+                                           "１Ａ０", "０ｘ１Ａ０", "１Ａ０ｈ", "0001A0"));
+
+class OutOfRangeTest : public ApplyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OutOfRangeTest, WritesNothingAndSkipsTheChecksum) {
+    const std::string bytes = countingBytes(0x100);
+    startWith(oneItemProfile(GetParam(), kOnOff, true), bytes);
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOutOfRange);
+    EXPECT_EQ(target(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, OutOfRangeTest,
+                         ::testing::Values("100", "0x100", "100h", "101", "FFFFFFFF", "80000000",
+                                           "FFFFFFFFFFFFFFFFFFFF"));
+
+class PositionZeroTest : public ApplyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PositionZeroTest, WritesNothingButFixesTheChecksum) {
+    const std::string bytes = countingBytes(0x100);
+    startWith(oneItemProfile(GetParam(), kOnOff, true), bytes);
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kPositionFailed);
+    const std::string after = target();
+    EXPECT_EQ(after.substr(0, 0x1C), bytes.substr(0, 0x1C));
+    EXPECT_NE(after.substr(0x1C, 4), bytes.substr(0x1C, 4)) << "the digest is written";
+    EXPECT_EQ(after.substr(0x20), bytes.substr(0x20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, PositionZeroTest,
+                         ::testing::Values("0", "", "0x", "h", "1A 0", "XYZ", "0x0x10"));
+
+TEST_F(ApplyTest, EmptyTargetIsOutOfRangeEverywhere) {
+    for (const char* location : {"0", "1A0", ""}) {
+        SCOPED_TRACE(location);
+        ScratchDir local;
+        local.write("quorvel.ini", gbk(oneItemProfile(location, kOnOff)));
+        const std::string empty = local.write("empty.bin", "").string();
+        platform::setCurrentDirectory(local.path().string());
+        ui::HeadlessToolkit tk;
+        patching::AppState st(tk, platform::ProgramLocation{local.path().string(), "quorvel"}, "1");
+        ui::ProgramEvents ev(st);
+        tk.loadForm(ev);
+        tk.userDropFiles({empty});
+        tk.userChooseEntry(st.grid.itemDropDowns[0], 1);
+        EXPECT_EQ(utf8(tk.drawCalls(tk.form().画板1).back().text), kOutOfRange);
+        EXPECT_EQ(local.read("empty.bin"), "");
+    }
+}
+
+TEST_F(ApplyTest, OptionRunningPastTheEndGrowsTheTarget) {
+    startWith(oneItemProfile("7", kOnOff), std::string(8, '\0'));
+    choose(1, 1);
+    EXPECT_EQ(target(), "\0\0\0\0\0\0\0\xEB\x90"s);
+    EXPECT_EQ(lastLine(), "0x7 --> EB90  自动保存  [开启]  --OK--");
+}
+
+TEST_F(ApplyTest, LowerCaseByteTextIsWrittenAndShownAsWritten) {
+    startWith(oneItemProfile("2", "选项1=开启|eb90\n"), std::string(4, '\0'));
+    choose(1, 0);
+    EXPECT_EQ(target(), "\0\0\xEB\x90"s);
+    EXPECT_EQ(lastLine(), "0x2 --> eb90  自动保存  [开启]  --OK--");
+}
+
+struct BadBytesCase {
+    const char* name;
+    const char* option;  // the value of 选项1
+    const char* line;    // the result line expected
+};
+
+class BadByteTextTest : public ApplyTest, public ::testing::WithParamInterface<BadBytesCase> {};
+
+TEST_P(BadByteTextTest, WritesNothingAndReportsFailure) {
+    const std::string bytes = countingBytes(0x10);
+    startWith(oneItemProfile("4", std::string("选项1=") + GetParam().option + "\n"), bytes);
+    choose(1, 0);
+    EXPECT_EQ(target(), bytes);
+    EXPECT_EQ(lastLine(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadByteTextTest,
+    ::testing::Values(BadBytesCase{"Blank", "开启|EB 90", "0x4 --> EB 90  自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"OddLength", "开启|EB9", "0x4 --> EB9  自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"NotHex", "开启|XY", "0x4 --> XY  自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"Prefixed", "开启|0xEB", "0x4 --> 0xEB  自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"EmptyField", "开启||EB", "0x4 -->   自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"LabelOnly", "开启", "0x4 -->   自动保存  [开启]  --Fail--"},
+                      BadBytesCase{"TrailingBar", "开启|", "0x4 -->   自动保存  [开启]  --Fail--"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, ItemWithoutOptionsReportsFailureAndWritesNothing) {
+    const std::string bytes = countingBytes(0x10);
+    startWith(oneItemProfile("4", ""), bytes);
+    toolkit.userAcceptEmptyList(dropDown(1));
+    EXPECT_EQ(target(), bytes);
+    EXPECT_EQ(lastLine(), "0x4 -->   自动保存  []  --Fail--");
+}
+
+TEST_F(ApplyTest, ChoosingTheShownEntryAgainWritesAgain) {
+    startWith(oneItemProfile("1", kOnOff, false), std::string(4, '\0'));
+    choose(1, 1);
+    writeTarget("target.bin", std::string(4, '\0'));  // changed behind our back, same inode
+    choose(1, 1);
+    EXPECT_EQ(target(), "\0\xEB\x90\0"s);
+    const auto lines = log();  // banner, hint, loaded, then two result lines
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "0x1 --> EB90  自动保存  [开启]  --OK--");
+    EXPECT_EQ(lines[4], lines[3]);
+}
+
+TEST_F(ApplyTest, EmptyPathBoxAsksToOpenAndTakesTheFocus) {
+    writeProfile(oneItemProfile("1", kOnOff));
+    const std::string bytes = writeTarget("target.bin", std::string(4, '\0'));
+    start();  // no default target: the path box is empty
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOpenFirst);
+    EXPECT_EQ(toolkit.focus(), form().编辑框1);
+
+    // A target loaded, then the box cleared by the user: still refused.
+    toolkit.userDropFiles({bytes});
+    toolkit.setText(form().编辑框1, "");
+    toolkit.setFocus(0);
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOpenFirst);
+    EXPECT_EQ(toolkit.focus(), form().编辑框1);
+    EXPECT_EQ(target(), std::string(4, '\0'));
+}
+
+TEST_F(ApplyTest, AfterAFailedLoadEveryPickIsOutOfRange) {
+    startWith(oneItemProfile("1", kOnOff), std::string(4, '\0'));
+    toolkit.userDropFiles({(dir.path() / "missing.bin").string()});
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOutOfRange);
+    EXPECT_EQ(target(), std::string(4, '\0'));
+}
+
+TEST_F(ApplyTest, ProfileEditedWhileRunningTakesEffect) {
+    startWith(oneItemProfile("1", kOnOff), std::string(4, '\0'));
+    writeProfile(oneItemProfile("2", "选项1=关闭|75E8\n选项2=开启|AA\n"));
+    choose(1, 1);
+    EXPECT_EQ(target(), "\0\0\xAA\0"s);
+}
+
+}  // namespace
+}  // namespace quorvel::test

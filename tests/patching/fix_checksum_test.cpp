@@ -1,0 +1,125 @@
+// The checksum fix-up after a pick: digest kinds, offsets, ranges, and the
+// rules that must write nothing.
+#include "convert/digest.h"
+#include "convert/hex.h"
+#include "patcher_fixture.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+
+// A pick that writes byte 0xAA at offset 0xF0 of a 0x100-byte target, then
+// fixes the checksum by `rule` (empty: no rule).
+class ChecksumTest : public PatcherTest {
+protected:
+    std::string pickWithRule(const std::string& rule, std::string bytes = countingBytes(0x100)) {
+        std::string profile = "[程序]\n参数表列数=1\n";
+        if (!rule.empty()) profile += "效验文件=" + rule + "\n";
+        writeProfile(profile + "[A]\n定位=F0\n选项1=x|AA\n");
+        const std::string path = writeTarget("target.bin", bytes);
+        start();
+        toolkit.userDropFiles({path});
+        choose(1, 0);
+        return target();
+    }
+};
+
+std::string md5Of(const std::string& bytes) { return convert::hexToBytes(convert::md5Text(bytes)); }
+std::string crcOf(const std::string& bytes) {
+    return convert::hexToBytes(convert::crc32Text(bytes));
+}
+
+std::string picked() {
+    std::string bytes = countingBytes(0x100);
+    bytes[0xF0] = '\xAA';
+    return bytes;
+}
+
+TEST_F(ChecksumTest, Md5OfTheRangeToTheEndLandsAtTheDestination) {
+    const std::string after = pickWithRule("md5|10|20|文件尾");
+    std::string expected = picked();
+    expected.replace(0x10, 16, md5Of(expected.substr(0x20)));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(ChecksumTest, Crc32IsStoredLeastSignificantByteFirst) {
+    std::string bytes = "\0\0\0\0"s + "123456789";
+    bytes.resize(0x100, '\0');
+    // Covered: 4..0xFF, with our byte at 0xF0 — check against a direct digest.
+    const std::string after = pickWithRule("crc|0|4|文件尾", bytes);
+    std::string expected = bytes;
+    expected[0xF0] = '\xAA';
+    expected.replace(0, 4, crcOf(expected.substr(4)));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(ChecksumTest, NineDigitsGiveTheCheckValue) {
+    std::string bytes = "\0\0\0\0"s + "123456789";
+    bytes.resize(0x100, '\0');
+    const std::string after = pickWithRule("crc32|0|4|D", bytes);
+    EXPECT_EQ(after.substr(0, 4), "\x26\x39\xF4\xCB"s);
+}
+
+struct RuleCase {
+    const char* name;
+    const char* rule;
+    std::size_t destination;
+    std::size_t start, end;  // the covered range of the picked bytes
+    bool md5;
+};
+
+class ChecksumRuleTest : public ChecksumTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ChecksumRuleTest, DigestsTheRangeTheRuleGives) {
+    const RuleCase& c = GetParam();
+    const std::string after = pickWithRule(c.rule);
+    std::string expected = picked();
+    const std::string range = c.end > c.start ? expected.substr(c.start, c.end - c.start) : "";
+    const std::string digest = c.md5 ? md5Of(range) : crcOf(range);
+    expected.replace(c.destination, digest.size(), digest);
+    EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ChecksumRuleTest,
+    ::testing::Values(RuleCase{"UpperCaseMd5IsCrc", "MD5|10|20|文件尾", 0x10, 0x20, 0x100, false},
+                      RuleCase{"EmptyKindIsCrc", "|10|20|文件尾", 0x10, 0x20, 0x100, false},
+                      RuleCase{"PrefixedDestinationIsZero", "md5|0x10|20|文件尾", 0, 0x20, 0x100, true},
+                      RuleCase{"SuffixedStartIsZero", "md5|10|20h|文件尾", 0x10, 0, 0x100, true},
+                      RuleCase{"BoundedRange", "md5|10|20|40", 0x10, 0x20, 0x40, true},
+                      RuleCase{"EmptyRange", "md5|10|20|20", 0x10, 0, 0, true},
+                      RuleCase{"EndBeforeStart", "crc|10|40|20", 0x10, 0, 0, false},
+                      RuleCase{"StartPastTheEnd", "md5|10|200|文件尾", 0x10, 0, 0, true},
+                      RuleCase{"EndPastTheEnd", "md5|10|20|1000", 0x10, 0x20, 0x100, true},
+                      RuleCase{"NegativeEnd", "md5|10|20|FFFFFFFF", 0x10, 0, 0, true},
+                      RuleCase{"LowerCaseDigits", "md5|a|e0|ff", 0xA, 0xE0, 0xFF, true},
+                      RuleCase{"ExtraFieldsIgnored", "md5|10|20|40|x", 0x10, 0x20, 0x40, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksumTest, DestinationPastTheEndGrowsTheTarget) {
+    const std::string after = pickWithRule("crc|104|0|10");
+    std::string expected = picked();
+    expected.resize(0x104, '\0');
+    expected += crcOf(picked().substr(0, 0x10));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(ChecksumTest, DestinationInsideTheRangeChangesOnEveryPick) {
+    pickWithRule("md5|10|0|文件尾");
+    const std::string first = target().substr(0x10, 16);
+    choose(1, 0);
+    EXPECT_NE(target().substr(0x10, 16), first);
+}
+
+class NoChecksumTest : public ChecksumTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoChecksumTest, WritesOnlyThePickedBytes) {
+    EXPECT_EQ(pickWithRule(GetParam()), picked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, NoChecksumTest,
+                         ::testing::Values("", "md5", "md5|10", "md5|10|20", "md5|80000000|20|40",
+                                           "crc|10|FFFFFFFF|文件尾"));
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,102 @@
+// Loading a target and probing every item for the option in force.
+#include "patcher_fixture.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+
+struct ProbeCase {
+    const char* name;
+    const char* item;      // the item section's keys, UTF-8
+    std::string target;    // the target's bytes
+    int expectedSelection; // -1: cleared
+};
+
+class ProbeTest : public PatcherTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeTest, SelectsTheOptionInForce) {
+    const ProbeCase& c = GetParam();
+    writeProfile(std::string("[程序]\n参数表列数=1\n[自动保存]\n") + c.item);
+    writeTarget("target.bin", c.target);
+    start();
+    toolkit.setSelection(dropDown(1), 0);  // a stale selection must not survive
+
+    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    EXPECT_EQ(lastLine(), kLoaded);
+    EXPECT_EQ(selection(1), c.expectedSelection);
+    EXPECT_EQ(target(), c.target) << "probing must never write";
+}
+
+const std::string kEb90At4 = std::string("\0\0\0\0\xEB\x90\0\0", 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbeTest,
+    ::testing::Values(
+        ProbeCase{"Matches", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4, 1},
+        ProbeCase{"CaseMatters", "定位=4\n选项1=关闭|75E8\n选项2=开启|eb90\n", kEb90At4, -1},
+        ProbeCase{"WidthFromOptionOne", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB9000\n", kEb90At4,
+                  -1},
+        ProbeCase{"OddOptionOneReadsOneByte", "定位=4\n选项1=关闭|EB9\n选项2=开启|EB\n", kEb90At4,
+                  1},
+        ProbeCase{"BlanksNeverMatch", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB 90\n", kEb90At4, -1},
+        ProbeCase{"LowerNumberedWins", "定位=4\n选项1=甲|EB90\n选项2=乙|EB90\n", kEb90At4, 0},
+        // The matched option's own entry, not the first label beginning alike.
+        ProbeCase{"OwnEntryNotPrefix", "定位=4\n选项1=开启|75E8\n选项2=开|EB90\n", kEb90At4, 1},
+        ProbeCase{"EmptyLabelSelectsOwnEntry", "定位=4\n选项1=关|75E8\n选项2=|EB90\n", kEb90At4, 1},
+        ProbeCase{"PastTheEnd", "定位=100\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4, -1},
+        ProbeCase{"RunsPastTheEnd", "定位=7\n选项1=关闭|0000\n选项2=开启|EB90\n", kEb90At4, -1},
+        ProbeCase{"ShortOptionMatchesShortRead", "定位=7\n选项1=关闭|0000\n选项2=开启|00\n",
+                  std::string("\0\0\0\0\0\0\0\0", 8), 1},
+        ProbeCase{"HexLocationForms", "定位=0x4h\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4,
+                  1},
+        ProbeCase{"FullWidthLocationDigits", "定位=４\n选项1=关闭|75E8\n选项2=开启|EB90\n",
+                  kEb90At4, 1},
+        ProbeCase{"InvalidLocationIsOffsetZero", "定位=4 4\n选项1=零|0000\n选项2=开启|EB90\n",
+                  kEb90At4, 0},
+        ProbeCase{"NegativeLocationReadsNothing", "定位=80000000\n选项1=零|0000\n",
+                  std::string(8, '\0'), -1},
+        ProbeCase{"OptionOneWithoutBytesMatchesNothing", "定位=4\n选项1=关闭\n选项2=开启|EB90\n",
+                  kEb90At4, -1},
+        ProbeCase{"NoOptions", "定位=4\n", kEb90At4, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PatcherTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
+    writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=old|00\n选项2=two|41\n");
+    writeTarget("target.bin", "\0A"s);
+    start();
+    writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=new|00\n选项2=renamed|41\n选项3=added|42\n");
+
+    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    EXPECT_EQ(selection(1), 1);
+
+    // An option added after start-up has no entry: the selection is cleared.
+    writeTarget("target.bin", "\0B"s);
+    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    EXPECT_EQ(selection(1), -1);
+}
+
+TEST_F(PatcherTest, FailedLoadKeepsSelectionsAndShowsThePath) {
+    writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n");
+    const std::string good = writeTarget("target.bin", "\0A"s);
+    start();
+    toolkit.userDropFiles({good});
+    ASSERT_EQ(selection(1), 1);
+
+    const std::string missing = (dir.path() / "missing.bin").string();
+    toolkit.userDropFiles({missing});
+    EXPECT_EQ(pathBox(), missing);
+    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(selection(1), 1);
+    EXPECT_EQ(state->targetFile, nullptr);
+}
+
+TEST_F(PatcherTest, ProfileWithoutItemsLoadsWithOneLine) {
+    writeProfile("[程序]\n文件名=target.bin|*.*\n");
+    writeTarget("target.bin", "xyz");
+    start();
+    EXPECT_EQ(log().back(), kLoaded);
+    EXPECT_EQ(log().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,80 @@
+#pragma once
+// A program in a scratch folder on the headless toolkit: a profile written
+// from UTF-8 (stored as GBK), targets beside it, and the log read back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "patching/app_state.h"
+#include "patching/patcher.h"
+#include "platform/platform.h"
+#include "test_support.h"
+#include "ui/events/events.h"
+#include "ui/headless/headless_toolkit.h"
+
+namespace quorvel::test {
+
+inline constexpr char kContactNumber[] = "12345";
+
+class PatcherTest : public ::testing::Test {
+protected:
+    // Writes the profile beside the program, from UTF-8 text.
+    void writeProfile(const std::string& utf8Profile) { dir.write("quorvel.ini", gbk(utf8Profile)); }
+
+    // Writes a target file beside the program and returns its path.
+    std::string writeTarget(const std::string& name, const std::string& bytes) {
+        return dir.write(name, bytes).string();
+    }
+    std::string target(const std::string& name = "target.bin") const { return dir.read(name); }
+
+    // Creates the state and loads the form, which runs the start-up.
+    void start() {
+        platform::setCurrentDirectory(dir.path().string());
+        state = std::make_unique<patching::AppState>(
+            toolkit, platform::ProgramLocation{dir.path().string(), "quorvel"}, kContactNumber);
+        events = std::make_unique<ui::ProgramEvents>(*state);
+        toolkit.loadForm(*events);
+    }
+
+    const ui::Form& form() const { return toolkit.form(); }
+    ui::Component dropDown(int item) const { return state->grid.itemDropDowns.at(item - 1); }
+    ui::Component label(int item) const { return state->grid.itemLabels.at(item - 1); }
+    int selection(int item) const { return toolkit.selection(dropDown(item)); }
+    void choose(int item, int entry) { toolkit.userChooseEntry(dropDown(item), entry); }
+    std::string pathBox() const { return toolkit.text(form().编辑框1); }
+
+    // Every line drawn on the log panel, in UTF-8, oldest first.
+    std::vector<std::string> log() const {
+        std::vector<std::string> lines;
+        for (const auto& call : toolkit.drawCalls(form().画板1)) lines.push_back(utf8(call.text));
+        return lines;
+    }
+    std::string lastLine() const {
+        auto lines = log();
+        return lines.empty() ? std::string() : lines.back();
+    }
+
+    ScratchDir dir;
+    ui::HeadlessToolkit toolkit;
+    std::unique_ptr<patching::AppState> state;
+    std::unique_ptr<ui::ProgramEvents> events;
+};
+
+// The fixed lines, in UTF-8.
+inline const std::string kOpenFirst = "→ 请先打开修改文件,支持拖放!";
+inline const std::string kOpenFailed = "→ 打开文件失败,可能被其它文件占用中!";
+inline const std::string kLoaded = "→ 已读取到修改文件,请点选相应的[选项]即可修改!";
+inline const std::string kOutOfRange = "→ 定位地址超出文件范围!";
+inline const std::string kPositionFailed = "→ 获取定位地址失败!";
+
+// Returns `size` bytes 00, 01, 02, ... (wrapping).
+inline std::string countingBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i);
+    return bytes;
+}
+
+}  // namespace quorvel::test

@@ -1,0 +1,204 @@
+// Start-up on a profile: the worked example end to end, and the three ways
+// a start-up can end.
+#include <cstdint>
+
+#include "patcher_fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+const char kWorkedExample[] = R"([程序]
+标题=示例设置修改器
+Ver=1.2
+文件名=config.bin|config.bin
+ad=修改前请先备份文件
+参数表列数=2
+效验文件=crc32|1C|20|文件尾
+
+[画面模式]
+定位=0x10
+选项1=窗口|00
+选项2=全屏|01
+文本颜色=蓝色
+选项背景=浅灰
+
+[帧率]
+定位=12h
+选项1=30帧|1E00
+选项2=60帧|3C00
+选项3=不限|FF00
+
+[语言]
+定位=14
+选项1=简体中文|04
+选项2=英文|09
+文本背景=嫩黄
+)";
+
+// The zip CRC-32, bit by bit: an oracle independent of the program's own.
+std::uint32_t referenceCrc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::uint32_t storedLittleEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+std::string exampleTarget() {
+    std::string bytes = countingBytes(0x40);
+    bytes[0x10] = '\x00';                     // 窗口
+    bytes[0x12] = '\x3C', bytes[0x13] = '\0';  // 60帧
+    bytes[0x14] = '\x09';                     // 英文
+    return bytes;
+}
+
+TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
+    writeProfile(kWorkedExample);
+    writeTarget("config.bin", exampleTarget());
+    start();
+
+    EXPECT_EQ(utf8(toolkit.caption(form().窗口)), "示例设置修改器");
+    EXPECT_EQ(utf8(toolkit.dialogFilter()), "config.bin|config.bin");
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 1.2",
+                         "→ 修改前请先备份文件", kLoaded}));
+    EXPECT_EQ(pathBox(), (dir.path() / "config.bin").string());
+
+    // Three items in two columns: one extra row.
+    ASSERT_EQ(state->itemCount, 3);
+    EXPECT_EQ(toolkit.width(form().窗口), 382);
+    EXPECT_EQ(toolkit.height(form().窗口), 267);
+    const int expectedPlaces[3][2] = {{23, 21}, {203, 21}, {23, 57}};
+    for (int item = 1; item <= 3; ++item) {
+        EXPECT_EQ(toolkit.left(label(item)), expectedPlaces[item - 1][0]);
+        EXPECT_EQ(toolkit.top(label(item)), expectedPlaces[item - 1][1]);
+        EXPECT_EQ(toolkit.left(dropDown(item)), expectedPlaces[item - 1][0] + 78);
+    }
+    EXPECT_EQ(utf8(toolkit.caption(label(2))), "帧率");
+    EXPECT_EQ(toolkit.entries(dropDown(2)).size(), 3u);
+    EXPECT_EQ(utf8(toolkit.entries(dropDown(2))[2]), "不限");
+    EXPECT_EQ(toolkit.textColour(label(1)), 0xFF0000u);
+    EXPECT_EQ(toolkit.backgroundColour(dropDown(1)), 0xC0C0C0u);
+    EXPECT_EQ(toolkit.backgroundColour(label(3)), 0x00D8D8u);
+    EXPECT_EQ(toolkit.backgroundColour(dropDown(2)), 0xFFFFFFu);
+
+    // The probe: 窗口, 60帧, 英文.
+    EXPECT_EQ(selection(1), 0);
+    EXPECT_EQ(selection(2), 1);
+    EXPECT_EQ(selection(3), 1);
+
+    // Centred on 1920 x 1080, 15 pixels above the middle.
+    EXPECT_EQ(toolkit.left(form().窗口), 769);
+    EXPECT_EQ(toolkit.top(form().窗口), 391);
+    EXPECT_TRUE(toolkit.windowShown());
+
+    choose(1, 1);  // 全屏
+    const std::string after = target("config.bin");
+    EXPECT_EQ(after[0x10], '\x01');
+    EXPECT_EQ(storedLittleEndian(after, 0x1C), referenceCrc32(after.substr(0x20)));
+    std::string expected = exampleTarget();
+    expected[0x10] = '\x01';
+    EXPECT_EQ(after.substr(0, 0x1C), expected.substr(0, 0x1C));
+    EXPECT_EQ(after.substr(0x20), expected.substr(0x20));
+    EXPECT_EQ(lastLine(), "0x10 --> 01  画面模式  [全屏]  --OK--");
+}
+
+TEST_F(PatcherTest, RefusedDropTargetShowsMessageBoxAndStops) {
+    writeProfile(kWorkedExample);
+    toolkit.setDropTargetAnswer(false);
+    start();
+
+    ASSERT_EQ(toolkit.messageBoxes().size(), 1u);
+    EXPECT_EQ(utf8(toolkit.messageBoxes()[0].text), "初始化失败!");
+    EXPECT_EQ(utf8(toolkit.messageBoxes()[0].title), "提示");
+    EXPECT_TRUE(log().empty());
+    EXPECT_TRUE(state->profilePath.empty());
+    EXPECT_EQ(state->itemCount, 0);
+    EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
+    EXPECT_EQ(toolkit.dialogFilter(), "*.*|*.*");
+    EXPECT_EQ(toolkit.width(form().窗口), 562);
+    EXPECT_EQ(toolkit.left(form().窗口), (1920 - 562) / 2);
+    EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
+}
+
+TEST_F(PatcherTest, MissingProfileWritesOneLineAndStops) {
+    start();
+
+    EXPECT_EQ(log(), std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345"});
+    EXPECT_EQ(state->profilePath, (dir.path() / "quorvel.ini").string());
+    EXPECT_EQ(state->itemCount, 0);
+    EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
+    EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
+    EXPECT_TRUE(toolkit.windowShown());
+}
+
+TEST_F(PatcherTest, StartUpWithoutDefaultTargetWritesTheHint) {
+    writeProfile("[程序]\n文件名=save.dat|save.dat\n参数表列数=3\n[A]\n选项1=x|00\n");
+    start();
+
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ", kOpenFirst}));
+    EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
+    EXPECT_EQ(pathBox(), "");
+    EXPECT_EQ(selection(1), -1);
+    // Centred as designed: 3 columns, 1 item, no enlarging.
+    EXPECT_EQ(toolkit.left(form().窗口), 679);
+    EXPECT_EQ(toolkit.top(form().窗口), 409);
+}
+
+TEST_F(PatcherTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
+    // An empty 文件名 gives the hint; the second "程序" is an item; 选项3
+    // missing hides 选项4.
+    writeProfile("[程序]\nad=\n[A]\n选项1=a|00\n选项2=b\n选项4=d|03\n[程序]\n选项1=p|00\n");
+    start();
+
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ", kOpenFirst}));
+    EXPECT_EQ(toolkit.dialogFilter(), "");
+    ASSERT_EQ(state->itemCount, 2);
+    EXPECT_EQ(utf8(state->itemNames[1]), "程序");
+    EXPECT_EQ(toolkit.entries(dropDown(1)), (std::vector<std::string>{"a", "b"}));
+    // Its keys are read from the first "程序", which has none.
+    EXPECT_TRUE(toolkit.entries(dropDown(2)).empty());
+    // A column count of 0 with items lays them out in one column.
+    EXPECT_EQ(toolkit.top(label(2)), 57);
+    EXPECT_EQ(toolkit.width(form().窗口), 202);
+}
+
+TEST_F(PatcherTest, DefaultTargetInSubFolderWithBackslash) {
+    writeProfile("[程序]\n文件名=saves\\slot1.dat|*.dat\n参数表列数=1\n[A]\n选项1=x|41\n");
+    std::filesystem::create_directory(dir.path() / "saves");
+    writeTarget("saves/slot1.dat", "A");
+    start();
+
+    EXPECT_EQ(pathBox(), (dir.path() / "saves" / "slot1.dat").string());
+    EXPECT_EQ(lastLine(), kLoaded);
+    EXPECT_EQ(selection(1), 0);
+}
+
+TEST_F(PatcherTest, DefaultTargetThatIsAFolderOrPatternFailsToOpen) {
+    for (const char* name : {"folder", "*.dat"}) {
+        SCOPED_TRACE(name);
+        ScratchDir local;
+        std::filesystem::create_directory(local.path() / "folder");
+        local.write("one.dat", "x");
+        local.write("quorvel.ini", gbk(std::string("[程序]\n文件名=") + name + "|*.*\n"));
+        platform::setCurrentDirectory(local.path().string());
+        ui::HeadlessToolkit tk;
+        patching::AppState st(tk, platform::ProgramLocation{local.path().string(), "quorvel"}, "1");
+        ui::ProgramEvents ev(st);
+        tk.loadForm(ev);
+        EXPECT_EQ(tk.text(tk.form().编辑框1), (local.path() / name).string());
+        EXPECT_EQ(utf8(tk.drawCalls(tk.form().画板1).back().text), kOpenFailed);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test
