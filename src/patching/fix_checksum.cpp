@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "convert/digest.h"
 #include "convert/hex.h"
@@ -11,22 +12,24 @@
 namespace quorvel::patching {
 namespace {
 
-// The range is digested piece by piece, so memory stays bounded whatever
-// its size.
-constexpr std::int32_t kChunkBytes = 1 << 20;
+// The range is digested piece by piece through one buffer, so memory stays
+// bounded whatever its size; a piece this small stays in the processor's
+// cache between the read and the digest.
+constexpr std::int32_t kChunkBytes = 256 << 10;
 
 std::int32_t readOffset(Text field) { return convert::floorToInt(convert::hexValue(field)); }
 
 Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t count,
                  convert::DigestKind kind) {
     convert::Digest digest(kind);
+    std::vector<char> buffer(kChunkBytes);
     target.seekFromStart(start);
     while (count > 0) {
         const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, kChunkBytes));
-        const ByteString chunk = target.readBytes(want);
-        if (chunk.empty()) break;
-        digest.feed(chunk);
-        count -= static_cast<std::int64_t>(chunk.size());
+        const std::int32_t got = target.readInto(buffer.data(), want);
+        if (got <= 0) break;
+        digest.feed(buffer.data(), static_cast<std::size_t>(got));
+        count -= got;
     }
     return digest.finish();
 }

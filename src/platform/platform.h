@@ -123,6 +123,12 @@ public:
     // count of 0 or less or a read the system refuses.
     ByteString readBytes(std::int32_t count);
 
+    // Reads up to `capacity` bytes at the position into `buffer` and moves
+    // past them, as readBytes does; returns how many were read (0 at or past
+    // the end, for a capacity of 0 or less, or a read the system refuses).
+    // Lets a caller stream a range through one buffer of its own.
+    std::int32_t readInto(char* buffer, std::int32_t capacity);
+
     // Writes all of `bytes` at the position and moves past them. Returns
     // false, with the position unchanged, when the system refuses or writes
     // only part, or the write would carry the file past 2^31 - 1 bytes or

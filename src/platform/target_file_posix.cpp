@@ -113,6 +113,23 @@ ByteString TargetFile::readBytes(std::int32_t count) {
     return bytes;
 }
 
+std::int32_t TargetFile::readInto(char* buffer, std::int32_t capacity) {
+    if (capacity <= 0) return 0;
+    const int fd = descriptor(handle_);
+    const std::int64_t start = position_;
+    const std::int64_t wanted = std::min<std::int64_t>(capacity, kLargestOffset - start);
+    std::int64_t filled = 0;
+    while (filled < wanted) {
+        ssize_t got = pread(fd, buffer + filled, static_cast<std::size_t>(wanted - filled), start + filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return 0;
+        if (got == 0) break;
+        filled += got;
+    }
+    position_ = static_cast<std::int32_t>(start + filled);
+    return static_cast<std::int32_t>(filled);
+}
+
 bool TargetFile::writeBytes(const ByteString& bytes) {
     if (bytes.empty()) return true;
     const std::int64_t start = position_;

@@ -195,6 +195,15 @@ INSTANTIATE_TEST_SUITE_P(Reads, TargetFileRead,
                                            ReadCase{"LargestCount", 2, kLargestOffset, "23456789", 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(TargetFileRead, ReadIntoABufferReadsTheSame) {
+    if (GetParam().count > 16) GTEST_SKIP() << "the buffer here holds 16 bytes";
+    char buffer[16] = {};
+    file_->seekFromStart(GetParam().seek);
+    const std::int32_t got = file_->readInto(buffer, GetParam().count);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), GetParam().bytes);
+    EXPECT_EQ(file_->position(), GetParam().positionAfter);
+}
+
 TEST_F(TargetFileContents, ConsecutiveReadsContinue) {
     EXPECT_EQ(file_->readBytes(3), "012");
     EXPECT_EQ(file_->readBytes(3), "345");
