@@ -33,6 +33,10 @@ struct CachedFile {
     bool stampSuffices = false;
     std::uint64_t scopeChecked = 0;
     IniFile ini;
+    // The last section asked for, as asked, and what it found in `ini`.
+    bool sectionRemembered = false;
+    Text sectionAsked;
+    const IniSection* sectionFound = nullptr;
 };
 
 struct ReadState {
@@ -66,10 +70,12 @@ void forget(CachedFile& file) {
     file.bytes.clear();
     file.stampSuffices = false;
     file.ini = IniFile();
+    file.sectionRemembered = false;
 }
 
 void parseInto(CachedFile& file, ByteString bytes) {
     file.ini = isPlainGbk(bytes) ? parseIni(bytes) : parseIni(decodeProfileBytes(bytes));
+    file.sectionRemembered = false;
     file.bytes = std::move(bytes);
 }
 
@@ -101,16 +107,28 @@ void refresh(CachedFile& file) {
     settle(file, *stamp, checkedAt);
 }
 
-}  // namespace
-
-const IniFile& cachedIniFile(std::string_view path) {
+CachedFile& currentFile(std::string_view path) {
     ReadState& state = readState();
     CachedFile& file = entryFor(state, path);
     bool inScope = state.scopeDepth > 0;
-    if (inScope && file.scopeChecked == state.scopeGeneration) return file.ini;
+    if (inScope && file.scopeChecked == state.scopeGeneration) return file;
     refresh(file);
     file.scopeChecked = inScope ? state.scopeGeneration : 0;
-    return file.ini;
+    return file;
+}
+
+}  // namespace
+
+const IniFile& cachedIniFile(std::string_view path) { return currentFile(path).ini; }
+
+const IniSection* cachedIniSection(std::string_view path, std::string_view section) {
+    CachedFile& file = currentFile(path);
+    if (!file.sectionRemembered || file.sectionAsked != section) {
+        file.sectionFound = findIniSection(file.ini, section);
+        file.sectionAsked.assign(section);
+        file.sectionRemembered = true;
+    }
+    return file.sectionFound;
 }
 
 ProfileReadScope::ProfileReadScope() {

@@ -18,4 +18,9 @@ namespace quorvel::profile {
 // first read.
 const IniFile& cachedIniFile(std::string_view path);
 
+// Returns findIniSection(cachedIniFile(path), section), remembering the
+// last section asked for in the current parse: reads come in runs on one
+// section.
+const IniSection* cachedIniSection(std::string_view path, std::string_view section);
+
 }  // namespace quorvel::profile

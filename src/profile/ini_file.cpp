@@ -15,10 +15,12 @@ bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // CR and LF are white space too, but they end a line before trimming sees them.
 bool isWhiteSpace(unsigned char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' || byte == '\r';
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+           byte == '\r';
 }
 
 std::string_view cutAtZero(std::string_view text) {
+    if (text.empty()) return text;  // an empty view may hold no pointer at all
     const void* zero = std::memchr(text.data(), '\0', text.size());
     return zero == nullptr ? text : text.substr(0, static_cast<const char*>(zero) - text.data());
 }
@@ -35,7 +37,8 @@ bool endsWithSingleByte(std::string_view text) {
 std::string_view stripQuotes(std::string_view value) {
     if (value.size() < 2) return value;
     char quote = value.front();
-    if ((quote != '"' && quote != '\'') || value.back() != quote || !endsWithSingleByte(value)) return value;
+    if ((quote != '"' && quote != '\'') || value.back() != quote || !endsWithSingleByte(value))
+        return value;
     return value.substr(1, value.size() - 2);
 }
 
@@ -47,13 +50,13 @@ Text finishValue(std::string_view raw) {
 
 // One line, located by a walk that takes double-byte characters whole.
 struct LineScan {
-    std::size_t first = kNone;     // first byte that is not white space
-    std::size_t end = 0;           // end of the last character that is not white space
-    std::size_t equals = kNone;    // the first "="
-    std::size_t keyEnd = 0;        // `end` as it stood at the first "="
-    std::size_t close = kNone;     // the last "]"
-    std::size_t nameEnd = 0;       // `end` as it stood at the last "]"
-    std::size_t next = 0;          // start of the following line
+    std::size_t first = kNone;   // first byte that is not white space
+    std::size_t end = 0;         // end of the last character that is not white space
+    std::size_t equals = kNone;  // the first "="
+    std::size_t keyEnd = 0;      // `end` as it stood at the first "="
+    std::size_t close = kNone;   // the last "]"
+    std::size_t nameEnd = 0;     // `end` as it stood at the last "]"
+    std::size_t next = 0;        // start of the following line
 };
 
 LineScan scanLine(std::string_view text, std::size_t start) {
@@ -126,6 +129,92 @@ void foldInto(std::string_view name, Text& folded) {
     }
 }
 
+// FNV-1a: names are short, and no one gains by choosing colliding keys.
+std::uint32_t hashName(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char byte : name) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+std::uint64_t slotFor(std::uint32_t hash, std::size_t entryIndex) {
+    return (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint64_t>(entryIndex + 1);
+}
+
+// Returns the slot holding `key`, or the free slot where it would go.
+// `Equal` compares a requested name with an entry's folded key.
+template <typename Equal>
+std::size_t probe(const IniSection& section, std::uint32_t hash, Equal equal) {
+    const std::size_t mask = section.slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (;;) {
+        std::uint64_t slot = section.slots[at];
+        if (slot == 0) return at;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash &&
+            equal(section.entries[static_cast<std::uint32_t>(slot) - 1].key)) {
+            return at;
+        }
+        at = (at + 1) & mask;
+    }
+}
+
+std::size_t probe(const IniSection& section, std::string_view folded, std::uint32_t hash) {
+    return probe(section, hash, [folded](const Text& key) { return key == folded; });
+}
+
+char foldedByte(unsigned char byte) {
+    return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+}
+
+// hashName(foldAsciiCase(name)) without making the folded copy.
+std::uint32_t hashFolded(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto byte = static_cast<unsigned char>(name[i]);
+        if (isLeadByte(byte) && i + 1 < name.size()) {
+            hash = (hash ^ byte) * 16777619u;
+            hash = (hash ^ static_cast<unsigned char>(name[++i])) * 16777619u;
+        } else {
+            hash = (hash ^ static_cast<unsigned char>(foldedByte(byte))) * 16777619u;
+        }
+    }
+    return hash;
+}
+
+// foldAsciiCase(name) == folded, without making the folded copy.
+bool equalsFolded(std::string_view name, const Text& folded) {
+    if (name.size() != folded.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto byte = static_cast<unsigned char>(name[i]);
+        if (isLeadByte(byte) && i + 1 < name.size()) {
+            if (name[i] != folded[i] || name[i + 1] != folded[i + 1]) return false;
+            ++i;
+        } else if (foldedByte(byte) != folded[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Keeps at least half of the slots free.
+void growSlots(IniSection& section) {
+    std::size_t size = section.slots.empty() ? 16 : section.slots.size() * 2;
+    section.slots.assign(size, 0);
+    for (std::size_t i = 0; i < section.entries.size(); ++i) {
+        std::uint32_t hash = hashName(section.entries[i].key);
+        section.slots[probe(section, section.entries[i].key, hash)] = slotFor(hash, i);
+    }
+}
+
+// Adds a key unless the section has one of that folded name already.
+void addKey(IniSection& section, Text folded, std::string_view rawValue) {
+    if ((section.entries.size() + 1) * 2 > section.slots.size()) growSlots(section);
+    std::uint32_t hash = hashName(folded);
+    std::size_t at = probe(section, folded, hash);
+    if (section.slots[at] != 0) return;  // the first key of a name wins
+    section.slots[at] = slotFor(hash, section.entries.size());
+    section.entries.push_back({std::move(folded), finishValue(rawValue)});
+}
+
 }  // namespace
 
 Text foldAsciiCase(std::string_view name) {
@@ -135,6 +224,13 @@ Text foldAsciiCase(std::string_view name) {
 }
 
 std::string_view trimWhiteSpace(std::string_view text) {
+    if (text.empty()) return text;
+    // Only a white-space byte at the end may be the second byte of a
+    // character, so a text without one at either end needs no walk.
+    if (!isWhiteSpace(static_cast<unsigned char>(text.front())) &&
+        !isWhiteSpace(static_cast<unsigned char>(text.back()))) {
+        return text;
+    }
     std::size_t first = kNone;
     std::size_t end = 0;
     std::size_t i = 0;
@@ -182,22 +278,30 @@ IniFile parseIni(std::string_view text) {
             key = trimmedSpan(text, line.first, line.keyEnd);
             value = trimmedSpan(text, line.equals + 1, line.end);
         }
-        auto [entry, added] = current->values.try_emplace(foldAsciiCase(cutAtZero(key)));
-        if (added) entry->second = finishValue(value);
+        addKey(*current, foldAsciiCase(cutAtZero(key)), value);
     }
     return ini;
 }
 
+const IniSection* findIniSection(const IniFile& ini, std::string_view section) {
+    thread_local Text folded;  // reused: look-ups come by the thousand
+    foldInto(trimWhiteSpace(cutAtZero(section)), folded);
+    auto found = ini.sections.find(folded);
+    return found == ini.sections.end() ? nullptr : &found->second;
+}
+
+const Text* findIniKey(const IniSection& section, std::string_view key) {
+    if (section.slots.empty()) return nullptr;
+    std::string_view name = trimWhiteSpace(cutAtZero(key));
+    std::uint64_t slot = section.slots[probe(section, hashFolded(name), [name](const Text& folded) {
+        return equalsFolded(name, folded);
+    })];
+    return slot == 0 ? nullptr : &section.entries[static_cast<std::uint32_t>(slot) - 1].value;
+}
+
 const Text* findIniValue(const IniFile& ini, std::string_view section, std::string_view key) {
-    // Reused buffers: look-ups come by the thousand.
-    thread_local Text foldedSection;
-    thread_local Text foldedKey;
-    foldInto(trimWhiteSpace(cutAtZero(section)), foldedSection);
-    auto found = ini.sections.find(foldedSection);
-    if (found == ini.sections.end()) return nullptr;
-    foldInto(trimWhiteSpace(cutAtZero(key)), foldedKey);
-    auto value = found->second.values.find(foldedKey);
-    return value == found->second.values.end() ? nullptr : &value->second;
+    const IniSection* found = findIniSection(ini, section);
+    return found == nullptr ? nullptr : findIniKey(*found, key);
 }
 
 }  // namespace quorvel::profile

@@ -5,6 +5,7 @@
 // the first key of a name winning, ASCII-only case folding. Pure: no I/O.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,10 +21,20 @@ inline constexpr std::size_t kValueLimit = 10'239;
 // this many bytes (a 204,800-byte buffer less its two closing zero bytes).
 inline constexpr std::size_t kSectionListLimit = 204'798;
 
-// The keys of one section: the first value of each key, finished (quotes
-// stripped, cut at a zero byte and at kValueLimit), by its folded name.
+// One key of a section: its folded name and its value, finished (quotes
+// stripped, cut at a zero byte and at kValueLimit).
+struct IniEntry {
+    Text key;
+    Text value;
+};
+
+// The keys of one section, the first of each folded name, in file order,
+// with an open-addressing index over them: look-ups come by the thousand.
 struct IniSection {
-    std::unordered_map<Text, Text> values;
+    std::vector<IniEntry> entries;
+    // Power-of-two many slots, each 0 (free) or the key's 32-bit hash in the
+    // high half and its entry number + 1 in the low half.
+    std::vector<std::uint64_t> slots;
 };
 
 struct IniFile {
@@ -43,6 +54,14 @@ IniFile parseIni(std::string_view gbkText);
 // compared trimmed and ASCII-case-folded and cut at a zero byte; nullptr
 // when the section or the key is missing.
 const Text* findIniValue(const IniFile& ini, std::string_view section, std::string_view key);
+
+// Returns the first section named `section` (compared as above); nullptr
+// when there is none.
+const IniSection* findIniSection(const IniFile& ini, std::string_view section);
+
+// Returns the first value of `key` in `section` (compared as above);
+// nullptr when there is none.
+const Text* findIniKey(const IniSection& section, std::string_view key);
 
 // Returns `name` with the ASCII letters A-Z lowered; the second byte of a
 // double-byte character (a byte 0x81..0xFE and the one after it) is kept.

@@ -32,7 +32,8 @@ Text readProfileValue(const Text& profilePath, const Text& section, const Text& 
     std::string_view sectionName = dropLeadingControls(section);
     std::string_view keyName = dropLeadingControls(key);
     if (path.empty() || sectionName.empty() || keyName.empty()) return Text();
-    const Text* value = findIniValue(cachedIniFile(systemPath(path)), sectionName, keyName);
+    const IniSection* found = cachedIniSection(systemPath(path), sectionName);
+    const Text* value = found == nullptr ? nullptr : findIniKey(*found, keyName);
     return value == nullptr ? Text() : *value;
 }
 

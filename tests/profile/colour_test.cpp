@@ -1,8 +1,9 @@
 // colourFromName: the 31 names, exact bytes, and the two kinds.
 
+#include "profile/colour.h"
+
 #include <gtest/gtest.h>
 
-#include "profile/colour.h"
 #include "profile_fixtures.h"
 
 namespace quorvel::profile {

@@ -87,11 +87,13 @@ TEST_F(ProfileEdits, InsideAReadScopeTheFirstVersionHolds) {
 TEST_F(ProfileEdits, SeveralProfilesAreKeptApart) {
     std::vector<Text> paths;
     for (int i = 0; i < 6; ++i) {
-        paths.push_back(dir_.write("p" + std::to_string(i) + ".ini", "[s]\r\nk=" + std::to_string(i) + "\r\n")
-                            .string());
+        paths.push_back(
+            dir_.write("p" + std::to_string(i) + ".ini", "[s]\r\nk=" + std::to_string(i) + "\r\n")
+                .string());
     }
     for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(readProfileValue(paths[i], "s", "k"), std::to_string(i));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(readProfileValue(paths[i], "s", "k"), std::to_string(i));
     }
 }
 

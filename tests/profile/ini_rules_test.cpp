@@ -45,14 +45,15 @@ void expectLists(const std::vector<ListCase>& cases) {
 
 TEST(IniEncoding, MarkedFilesAreDecodedToGbk) {
     std::vector<ValueCase> cases;
-    for (std::string file : {"encoding_gbk.ini", "encoding_utf8_bom.ini", "encoding_utf16le_bom.ini",
-                             "encoding_utf16be_bom.ini"}) {
+    for (std::string file : {"encoding_gbk.ini", "encoding_utf8_bom.ini",
+                             "encoding_utf16le_bom.ini", "encoding_utf16be_bom.ini"}) {
         cases.push_back({file, g("程序"), g("标题"), g("示例设置修改器")});
         cases.push_back({file, g("程序"), "ver", "1.2"});
         cases.push_back({file, g("画面模式"), g("选项1"), g("窗口|00")});
     }
     // A character GBK lacks becomes "?".
-    for (std::string file : {"encoding_utf8_bom.ini", "encoding_utf16le_bom.ini", "encoding_utf16be_bom.ini"}) {
+    for (std::string file :
+         {"encoding_utf8_bom.ini", "encoding_utf16le_bom.ini", "encoding_utf16be_bom.ini"}) {
         cases.push_back({file, g("画面模式"), g("表情"), g("笑?脸")});
     }
     expectValues(cases);
@@ -71,10 +72,14 @@ TEST(IniEncoding, UnmarkedUtf8IsTakenAsItsBytes) {
 
 TEST(IniLines, CrLfLfAndLoneCrAllEndLines) {
     expectValues({
-        {"line_ends.ini", "crlf", "a", "1"}, {"line_ends.ini", "crlf", "b", "2"},
-        {"line_ends.ini", "lf", "a", "3"},   {"line_ends.ini", "lf", "b", "4"},
-        {"line_ends.ini", "cr", "a", "5"},   {"line_ends.ini", "cr", "b", "6"},
-        {"line_ends.ini", "mixed", "a", "7"}, {"line_ends.ini", "mixed", "b", "8"},
+        {"line_ends.ini", "crlf", "a", "1"},
+        {"line_ends.ini", "crlf", "b", "2"},
+        {"line_ends.ini", "lf", "a", "3"},
+        {"line_ends.ini", "lf", "b", "4"},
+        {"line_ends.ini", "cr", "a", "5"},
+        {"line_ends.ini", "cr", "b", "6"},
+        {"line_ends.ini", "mixed", "a", "7"},
+        {"line_ends.ini", "mixed", "b", "8"},
         {"line_ends.ini", "mixed", "c", "9"},
     });
     expectLists({{"line_ends.ini", {"crlf", "lf", "cr", "mixed"}}});
@@ -106,6 +111,15 @@ TEST(IniDoubleByte, SecondBytesAreNeitherDelimitersNorFolded) {
     expectLists({{file, {"before", g("癩")}}});
 }
 
+TEST(IniDoubleByte, AFirstByteTakesTheByteAfterItWhateverItIs) {
+    const std::string file = "gbk_lead_before_line_end.ini";
+    expectValues({
+        {file, "s", "a", "x\x81\nb=2"},
+        {file, "s", "b", ""},
+        {file, "s", "c", "3"},
+    });
+}
+
 TEST(IniWhiteSpace, TrimmedAroundLinesKeysAndValuesOnly) {
     const std::string file = "white_space.ini";
     expectValues({
@@ -123,14 +137,14 @@ TEST(IniWhiteSpace, TrimmedAroundLinesKeysAndValuesOnly) {
 TEST(IniHeaders, NameRunsToTheLastClosingBracket) {
     const std::string file = "headers.ini";
     expectValues({
-        {file, "A", "k", "A"},       // "[A] ; x"
-        {file, "B]", "k", "B]"},     // "[B]]"
-        {file, "[C", "k", "[C"},     // "[[C]"
-        {file, "D E", "k", "D E"},   // "[ D E ]"
+        {file, "A", "k", "A"},      // "[A] ; x"
+        {file, "B]", "k", "B]"},    // "[B]]"
+        {file, "[C", "k", "[C"},    // "[[C]"
+        {file, "D E", "k", "D E"},  // "[ D E ]"
         // "[F" has no "]": ignored, and its key stays in "D E".
         {file, "D E", "k2", "still D E"},
         {file, "F", "k2", ""},
-        {file, "G", "k", "G"},       // "[G]tail"
+        {file, "G", "k", "G"},  // "[G]tail"
     });
     // "[]" and "[ ]" are left out of the list.
     expectLists({{file, {"A", "B]", "[C", "D E", "G"}}});
@@ -206,8 +220,8 @@ TEST(IniValues, LongValuesAreCutTo10239Bytes) {
     const std::string exact(10'239, 'e');
     const std::string long20000(20'000, 'l');
     const std::string quoted = "\"" + std::string(10'240, 'q') + "\"";
-    auto path = dir.write("long.ini", "[s]\r\nexact=" + exact + "\r\nlong=" + long20000 + "\r\nquoted=" +
-                                          quoted + "\r\nafter=ok\r\n");
+    auto path = dir.write("long.ini", "[s]\r\nexact=" + exact + "\r\nlong=" + long20000 +
+                                          "\r\nquoted=" + quoted + "\r\nafter=ok\r\n");
     EXPECT_EQ(readProfileValue(path.string(), "s", "exact"), exact);
     EXPECT_EQ(readProfileValue(path.string(), "s", "long"), long20000.substr(0, 10'239));
     // The quotes go first, then the cut.

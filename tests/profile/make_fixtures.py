@@ -154,3 +154,6 @@ write("program_twice.ini", gbk("[程序]\r\n[A]\r\n[程序]\r\n[B]\r\n"))
 write("no_program.ini", gbk("[A]\r\n[B]\r\n"))
 # 程序 after an item.
 write("program_later.ini", gbk("[A]\r\n[程序]\r\n[B]\r\n"))
+# A first byte (81) right before a line end takes the LF as its second byte,
+# so the next line joins this one; the CR LF after "b=2" ends it.
+write("gbk_lead_before_line_end.ini", b"[s]\r\na=x\x81\nb=2\r\nc=3\r\n")

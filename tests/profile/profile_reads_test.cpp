@@ -80,11 +80,10 @@ TEST(CountOptions, CountsUpToTheFirstMissingOrEmptyOption) {
         int count;
     };
     const Case cases[] = {
-        {"三项", 3},  // 选项4 empty
-        {"缺三", 2},  // 选项4 hidden behind the gap
-        {"空二", 1},  // an empty 选项2 ends the list
-        {"无项", 0},
-        {"空格", 0},  // blanks only: empty after trimming
+        {"三项", 3},                 // 选项4 empty
+        {"缺三", 2},                 // 选项4 hidden behind the gap
+        {"空二", 1},                 // an empty 选项2 ends the list
+        {"无项", 0},   {"空格", 0},  // blanks only: empty after trimming
         {"无此节", 0},
     };
     for (const Case& c : cases) {
@@ -107,7 +106,8 @@ TEST(CountOptions, StopsAtTheThousandthOption) {
 TEST(WorkedExample, ReadWhole) {
     const Text path = fixture("worked_example.ini");
     const Text program = g("程序");
-    EXPECT_EQ(readSectionNames(path), (std::vector<Text>{program, g("画面模式"), g("帧率"), g("语言")}));
+    EXPECT_EQ(readSectionNames(path),
+              (std::vector<Text>{program, g("画面模式"), g("帧率"), g("语言")}));
     int foundIndex = 0;
     const std::vector<Text> items = readItemNames(path, &foundIndex);
     EXPECT_EQ(items, (std::vector<Text>{g("画面模式"), g("帧率"), g("语言")}));
@@ -149,7 +149,8 @@ TEST(WorkedExample, ReadWhole) {
         SCOPED_TRACE(k + 1);
         ASSERT_EQ(countOptions(path, items[k], g("选项")), optionCounts[k]);
         for (int j = 1; j <= optionCounts[k]; ++j) {
-            auto fields = splitText(readProfileValue(path, items[k], g("选项") + std::to_string(j)), "|");
+            auto fields =
+                splitText(readProfileValue(path, items[k], g("选项") + std::to_string(j)), "|");
             ASSERT_EQ(fields.size(), 2u);
             EXPECT_EQ(fields[0], g(labels[k][j - 1]));
         }

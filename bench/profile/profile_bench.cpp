@@ -1,0 +1,189 @@
+// Times the profile reads that the start-up and one target load make on a
+// profile of 2,000 items with 20 options each, against one parse of the
+// same file. Goal: all those reads together cost at most twice one parse.
+//
+// Counted as the program makes them: start-up reads the five 程序 values
+// and the item list, then per item countOptions (21 reads), each option
+// once (20) and the three colour names (3); a load reads per item 定位,
+// countOptions (21) and the options until one matches (worst case: all 20).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "profile/colour.h"
+#include "profile/ini_file.h"
+#include "profile/profile.h"
+
+namespace {
+
+using quorvel::Text;
+namespace fs = std::filesystem;
+namespace profile = quorvel::profile;
+
+constexpr int kItems = 2000;
+constexpr int kOptions = 20;
+constexpr int kRuns = 7;
+
+// GBK texts the benchmark uses.
+const Text kProgram = "\xB3\xCC\xD0\xF2";                     // 程序
+const Text kOption = "\xD1\xA1\xCF\xEE";                      // 选项
+const Text kLocation = "\xB6\xA8\xCE\xBB";                    // 定位
+const Text kItem = "\xCF\xEE\xC4\xBF";                        // 项目
+const Text kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
+const Text kTextBack = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";    // 文本背景
+const Text kOptionBack = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
+const Text kBlue = "\xC0\xB6\xC9\xAB";                        // 蓝色
+const Text kYellow = "\xC4\xDB\xBB\xC6";                      // 嫩黄
+const Text kGrey = "\xC7\xB3\xBB\xD2";                        // 浅灰
+const Text kLabel = "\xB1\xEA\xC7\xA9";                       // 标签
+const std::vector<Text> kProgramKeys = {
+    "\xB1\xEA\xCC\xE2",  // 标题
+    "Ver",
+    "\xCE\xC4\xBC\xFE\xC3\xFB",  // 文件名
+    "ad",
+    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD",  // 参数表列数
+};
+
+std::string buildProfile() {
+    std::string text = "[" + kProgram + "]\r\n";
+    text += kProgramKeys[0] + "=Benchmark\r\nVer=1.0\r\n" + kProgramKeys[2] +
+            "=target.bin|target.bin\r\n";
+    text += "ad=notice\r\n" + kProgramKeys[4] + "=4\r\n";
+    for (int k = 1; k <= kItems; ++k) {
+        text += "\r\n[" + kItem + std::to_string(k) + "]\r\n";
+        text += kLocation + "=0x" + std::to_string(1000 + k) + "\r\n";
+        for (int j = 1; j <= kOptions; ++j) {
+            char bytes[16];
+            std::snprintf(bytes, sizeof bytes, "%04X%04X", k & 0xFFFF, j);
+            text += kOption + std::to_string(j) + "=" + kLabel + std::to_string(j) + "|" + bytes +
+                    "\r\n";
+        }
+        text += kTextColour + "=" + kBlue + "\r\n" + kTextBack + "=" + kYellow + "\r\n" +
+                kOptionBack + "=" + kGrey + "\r\n";
+    }
+    return text;
+}
+
+struct Counted {
+    long reads = 0;
+    std::size_t sink = 0;  // keeps the results alive
+};
+
+void startUpReads(const Text& path, Counted& counted) {
+    for (const Text& key : kProgramKeys)
+        counted.sink += profile::readProfileValue(path, kProgram, key).size();
+    counted.reads += static_cast<long>(kProgramKeys.size());
+    std::vector<Text> items = profile::readItemNames(path);
+    ++counted.reads;
+    for (const Text& item : items) {
+        int n = profile::countOptions(path, item, kOption);
+        counted.reads += n + 1;
+        for (int j = 1; j <= n; ++j) {
+            counted.sink +=
+                profile::readProfileValue(path, item, kOption + std::to_string(j)).size();
+        }
+        counted.reads += n;
+        counted.sink +=
+            profile::colourFromName(profile::readProfileValue(path, item, kTextColour), 0);
+        counted.sink +=
+            profile::colourFromName(profile::readProfileValue(path, item, kTextBack), 0);
+        counted.sink +=
+            profile::colourFromName(profile::readProfileValue(path, item, kOptionBack), 1);
+        counted.reads += 3;
+    }
+}
+
+void loadReads(const Text& path, const std::vector<Text>& items, Counted& counted) {
+    for (const Text& item : items) {
+        counted.sink += profile::readProfileValue(path, item, kLocation).size();
+        int n = profile::countOptions(path, item, kOption);
+        counted.reads += 1 + n + 1;
+        for (int j = 1; j <= n; ++j) {
+            counted.sink +=
+                profile::readProfileValue(path, item, kOption + std::to_string(j)).size();
+        }
+        counted.reads += n;
+    }
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        auto stop = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const fs::path file = fs::temp_directory_path() / "quorvel_profile_bench.ini";
+    const std::string bytes = buildProfile();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const Text path = file.string();
+
+    std::size_t sink = 0;
+    const double parse =
+        millisecondsOf([&] { sink += profile::parseIni(bytes).sectionNames.size(); });
+    const std::vector<Text> items = profile::readItemNames(path);
+
+    Counted counted;
+    auto scoped = [&] {
+        {
+            profile::ProfileReadScope scope;
+            startUpReads(path, counted);
+        }
+        profile::ProfileReadScope scope;
+        loadReads(path, items, counted);
+    };
+    auto unscoped = [&] {
+        startUpReads(path, counted);
+        loadReads(path, items, counted);
+    };
+
+    std::printf("profile: %d items x %d options, %zu bytes\n", kItems, kOptions, bytes.size());
+    std::printf("one parse (parseIni on the bytes):                 %8.2f ms\n", parse);
+
+    // A profile written just now: each look at it compares its bytes.
+    const double freshScoped = millisecondsOf(scoped);
+    const long readsPerRun = counted.reads / kRuns;
+
+    // The usual case: a profile last changed well before the program starts.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    profile::readSectionNames(path);  // reparse under the new time
+    const double oldScoped = millisecondsOf(scoped);
+    const double oldUnscoped = millisecondsOf(unscoped);
+    auto cold = [&] {
+        // Touch the time so that the first read parses again.
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(1));
+        scoped();
+    };
+    const double oldScopedCold = millisecondsOf(cold);
+
+    std::printf("reads per start-up and load:                       %8ld\n", readsPerRun);
+    std::printf("all reads, one read scope per handler:             %8.2f ms  (%.2fx parse)\n",
+                oldScoped, oldScoped / parse);
+    std::printf("  the same, first read parsing the file afresh:    %8.2f ms  (%.2fx parse)\n",
+                oldScopedCold, oldScopedCold / parse);
+    std::printf("  the same, file modified under 2 s ago:           %8.2f ms  (%.2fx parse)\n",
+                freshScoped, freshScoped / parse);
+    std::printf("all reads, no scope (file examined at every read): %8.2f ms  (%.2fx parse)\n",
+                oldUnscoped, oldUnscoped / parse);
+    std::printf("(sink %zu)\n", sink + counted.sink);
+    fs::remove(file);
+    return 0;
+}
