@@ -1,35 +1,29 @@
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "convert/digest.h"
 #include "convert/hex.h"
 #include "convert/numbers.h"
 #include "patching/patcher.h"
+#include "patching/read_ahead.h"
 #include "patching/texts.h"
 #include "profile/profile.h"
 
 namespace quorvel::patching {
 namespace {
 
-// The range is digested piece by piece through one buffer, so memory stays
-// bounded whatever its size; a piece this small stays in the processor's
-// cache between the read and the digest.
-constexpr std::int32_t kChunkBytes = 256 << 10;
-
 std::int32_t readOffset(Text field) { return convert::floorToInt(convert::hexValue(field)); }
 
 Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t count,
                  convert::DigestKind kind) {
     convert::Digest digest(kind);
-    std::vector<char> buffer(kChunkBytes);
     target.seekFromStart(start);
-    while (count > 0) {
-        const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(count, kChunkBytes));
-        const std::int32_t got = target.readInto(buffer.data(), want);
-        if (got <= 0) break;
-        digest.feed(buffer.data(), static_cast<std::size_t>(got));
-        count -= got;
+    if (count > 0) {
+        // Piece by piece, so memory stays bounded whatever the range's size;
+        // the next piece is read while this one is digested.
+        ReadAhead pieces(target, count);
+        for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next()) {
+            digest.feed(piece.data(), piece.size());
+        }
     }
     return digest.finish();
 }
