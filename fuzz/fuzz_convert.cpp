@@ -1,0 +1,232 @@
+// The text conversions on any input: convertRadix with any bases, the
+// number and location readers, hex byte text, splitText and the width and
+// case changes, each with a cheap property that must hold.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/digest.h"
+#include "convert/hex.h"
+#include "convert/numbers.h"
+#include "convert/radix.h"
+#include "fuzz_support.h"
+#include "profile/profile.h"
+
+namespace {
+
+using quorvel::ByteString;
+using quorvel::Text;
+namespace convert = quorvel::convert;
+using quorvel::fuzz::escaped;
+
+const Text kBadBase =  // 参数错误-进制只能在2-36之间
+    "\xB2\xCE\xCA\xFD\xB4\xED\xCE\xF3-\xBD\xF8\xD6\xC6\xD6\xBB\xC4\xDC\xD4\xDA"
+    "2-36\xD6\xAE\xBC\xE4";
+const Text kBadDigitPrefix = "\xB2\xCE\xCA\xFD\xB4\xED\xCE\xF3-";  // 参数错误-
+const Text kBadDigitSuffix = "\xBD\xF8\xD6\xC6\xCA\xFD\xA3\xA1";  // 进制数！
+const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+bool allDigitsOf(const Text& text, int base) {
+    for (char c : text) {
+        if (digitValue(c) >= base) return false;
+    }
+    return true;
+}
+
+// The value of at most 12 digits (below 36^12 < 2^63).
+std::uint64_t smallValue(const Text& digits, int base) {
+    std::uint64_t value = 0;
+    for (char c : digits) value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digitValue(c));
+    return value;
+}
+
+Text withoutLeadingZeros(const Text& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == Text::npos ? Text("0") : digits.substr(first);
+}
+
+void checkRadix(const Text& original, int fromBase, int toBase) {
+    Text text = original;
+    const Text result = convert::convertRadix(text, fromBase, toBase);
+    const bool basesValid = fromBase >= 2 && fromBase <= 36 && toBase >= 2 && toBase <= 36;
+    if (!basesValid) {
+        QUORVEL_FUZZ_CHECK(result == kBadBase && text == original, "bad base not refused");
+        return;
+    }
+    const Text normal = convert::toUpperCase(convert::toHalfWidth(original));
+    QUORVEL_FUZZ_CHECK(text == normal, "caller's text not normalised: " + escaped(text));
+    if (!allDigitsOf(normal, fromBase)) {
+        QUORVEL_FUZZ_CHECK(result.starts_with(kBadDigitPrefix + normal) && result.ends_with(kBadDigitSuffix),
+                           "bad digit text: " + escaped(result));
+        QUORVEL_FUZZ_CHECK(convert::textToNumber(result) == 0.0, "error text reads as a number");
+        return;
+    }
+    if (fromBase == toBase) {
+        QUORVEL_FUZZ_CHECK(result == normal, "equal bases changed the text");
+        return;
+    }
+    QUORVEL_FUZZ_CHECK(!result.empty() && allDigitsOf(result, toBase), "digits out of base: " + escaped(result));
+    QUORVEL_FUZZ_CHECK(result == withoutLeadingZeros(result), "leading zero in " + escaped(result));
+    // Back to the source base gives the same number.
+    Text back = result;
+    QUORVEL_FUZZ_CHECK(convert::convertRadix(back, toBase, fromBase) == withoutLeadingZeros(normal),
+                       "round trip of " + escaped(normal) + " from " + std::to_string(fromBase) + " to " +
+                           std::to_string(toBase));
+    if (normal.size() <= 12) {
+        QUORVEL_FUZZ_CHECK(result.size() <= 64 && smallValue(result, toBase) == smallValue(normal, fromBase),
+                           "value of " + escaped(normal) + " changed");
+    }
+}
+
+// The low 32 bits of a whole number below 2^63 in magnitude, read signed.
+std::int32_t low32(double whole) {
+    if (!(std::fabs(whole) < 9223372036854775808.0)) return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(whole))));
+}
+
+void checkNumbers(double x, std::int32_t i) {
+    // Any real, NaN and infinities included, must convert without UB.
+    const std::int32_t truncated = convert::truncToInt(x);
+    const std::int32_t floored = convert::floorToInt(x);
+    if (std::isfinite(x)) {
+        QUORVEL_FUZZ_CHECK(truncated == low32(std::trunc(x)), "truncToInt of " + std::to_string(x));
+        QUORVEL_FUZZ_CHECK(floored == low32(std::floor(x)) || floored == low32(std::floor(x) + 1.0),
+                           "floorToInt of " + std::to_string(x));
+    }
+    (void)convert::realToText(x);
+    const Text digits = convert::intToText(i);
+    QUORVEL_FUZZ_CHECK(convert::textToNumber(digits) == static_cast<double>(i), "number of " + digits);
+    QUORVEL_FUZZ_CHECK(convert::realToText(static_cast<double>(i)) == digits, "realToText of " + digits);
+    QUORVEL_FUZZ_CHECK(convert::floorToInt(static_cast<double>(i)) == i && convert::truncToInt(static_cast<double>(i)) == i,
+                       "whole number " + digits);
+    if (i >= 0) {
+        Text hex;
+        for (std::uint32_t v = static_cast<std::uint32_t>(i); hex.empty() || v != 0; v /= 16) hex.insert(hex.begin(), kAlphabet[v % 16]);
+        QUORVEL_FUZZ_CHECK(convert::positionToHex(i) == hex, "positionToHex of " + digits);
+    }
+}
+
+void checkLocation(const Text& text) {
+    const convert::Location location = convert::parseLocation(text);
+    QUORVEL_FUZZ_CHECK(location.value >= 0.0 && !std::isnan(location.value), "negative location value");
+    QUORVEL_FUZZ_CHECK(location.offset == low32(location.value), "offset is not the value's low 32 bits");
+    // One leading 0x and one trailing h come off, then the rest is hex.
+    Text rest = text;
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) rest.erase(0, 2);
+    if (!rest.empty() && (rest.back() == 'h' || rest.back() == 'H')) rest.pop_back();
+    Text copy = rest;
+    QUORVEL_FUZZ_CHECK(convert::hexValue(copy) == location.value, "location of " + escaped(text));
+    const Text normal = convert::toUpperCase(convert::toHalfWidth(rest));
+    if (normal.size() <= 12 && allDigitsOf(normal, 16)) {
+        QUORVEL_FUZZ_CHECK(location.value == static_cast<double>(smallValue(normal, 16)), "value of " + escaped(text));
+    } else if (!allDigitsOf(normal, 16)) {
+        QUORVEL_FUZZ_CHECK(location.value == 0.0 && location.offset == 0, "invalid location " + escaped(text) + " not 0");
+    }
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+void checkHex(const Text& text, const ByteString& raw) {
+    const Text hex = convert::bytesToHex(raw);
+    QUORVEL_FUZZ_CHECK(hex.size() == 2 * raw.size(), "bytesToHex length");
+    QUORVEL_FUZZ_CHECK(convert::hexToBytes(hex) == raw, "hexToBytes(bytesToHex(x)) != x");
+    const std::optional<ByteString> strictRaw = convert::strictHexToBytes(hex);
+    QUORVEL_FUZZ_CHECK(raw.empty() ? !strictRaw : strictRaw && *strictRaw == raw, "strictHexToBytes(bytesToHex(x)) != x");
+
+    const ByteString loose = convert::hexToBytes(text);
+    QUORVEL_FUZZ_CHECK(loose.size() <= text.size() / 2, "more bytes than pairs");
+    Text prefix = text.substr(0, 2 * loose.size());
+    for (char& c : prefix) c = (c >= 'a' && c <= 'f') ? static_cast<char>(c - 32) : c;
+    QUORVEL_FUZZ_CHECK(convert::bytesToHex(loose) == prefix, "hexToBytes of " + escaped(text));
+    if (loose.size() < text.size() / 2) {
+        const std::size_t at = 2 * loose.size();
+        QUORVEL_FUZZ_CHECK(!isHexDigit(text[at]) || !isHexDigit(text[at + 1]), "stopped at a valid pair");
+    }
+    bool whole = !text.empty() && text.size() % 2 == 0;
+    for (char c : text) whole = whole && isHexDigit(c);
+    const std::optional<ByteString> strict = convert::strictHexToBytes(text);
+    QUORVEL_FUZZ_CHECK(strict.has_value() == whole, "strictHexToBytes accepts " + escaped(text) + " wrongly");
+    if (strict) QUORVEL_FUZZ_CHECK(*strict == loose, "strict and loose bytes differ");
+
+    QUORVEL_FUZZ_CHECK(convert::bytesToText(raw) == raw.substr(0, raw.find('\0')), "bytesToText");
+}
+
+void checkDigests(const ByteString& raw, std::size_t cut) {
+    cut = raw.empty() ? 0 : cut % (raw.size() + 1);
+    for (convert::DigestKind kind : {convert::DigestKind::Md5, convert::DigestKind::Crc32}) {
+        convert::Digest digest(kind);
+        digest.feed(raw.data(), cut);
+        digest.feed(raw.data() + cut, raw.size() - cut);
+        const Text whole = kind == convert::DigestKind::Md5 ? convert::md5Text(raw) : convert::crc32Text(raw);
+        QUORVEL_FUZZ_CHECK(digest.finish() == whole, "chunked digest differs");
+        QUORVEL_FUZZ_CHECK(whole.size() == (kind == convert::DigestKind::Md5 ? 32u : 8u), "digest length");
+    }
+}
+
+void checkSplit(const Text& text, const Text& separator) {
+    const std::vector<Text> fields = quorvel::profile::splitText(text, separator);
+    if (text.empty()) {
+        QUORVEL_FUZZ_CHECK(fields.empty(), "fields from the empty text");
+        return;
+    }
+    Text joined;
+    for (std::size_t i = 0; i < fields.size(); ++i) joined += (i > 0 ? separator : Text()) + fields[i];
+    QUORVEL_FUZZ_CHECK(joined == text || (!separator.empty() && joined + separator == text),
+                       "split of " + escaped(text) + " at " + escaped(separator));
+}
+
+void checkWidthAndCase(const Text& text) {
+    const Text half = convert::toHalfWidth(text);
+    QUORVEL_FUZZ_CHECK(half.size() <= text.size(), "toHalfWidth grew the text");
+    QUORVEL_FUZZ_CHECK(convert::toHalfWidth(half) == half, "toHalfWidth not idempotent on " + escaped(text));
+    const Text upper = convert::toUpperCase(text);
+    const Text lower = convert::toLowerCase(text);
+    QUORVEL_FUZZ_CHECK(upper.size() == text.size() && lower.size() == text.size(), "case change resized");
+    QUORVEL_FUZZ_CHECK(convert::toUpperCase(lower) == upper && convert::toLowerCase(upper) == lower,
+                       "case changes disagree on " + escaped(text));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const int fromBase = input.ConsumeIntegral<std::int8_t>();
+    const int toBase = input.ConsumeIntegral<std::int8_t>();
+    const double real = input.ConsumeFloatingPoint<double>();
+    double rawReal = 0;
+    if (input.remaining_bytes() >= sizeof rawReal) {
+        const std::vector<std::uint8_t> bits = input.ConsumeBytes<std::uint8_t>(sizeof rawReal);
+        std::memcpy(&rawReal, bits.data(), sizeof rawReal);  // NaNs and infinities too
+    }
+    const auto whole = input.ConsumeIntegral<std::int32_t>();
+    const auto cut = input.ConsumeIntegral<std::uint16_t>();
+    const Text separator = input.ConsumeRandomLengthString(3);
+    const Text text = input.ConsumeRandomLengthString(1024);
+    const ByteString raw = input.ConsumeRemainingBytesAsString();
+
+    checkRadix(text, fromBase, toBase);
+    checkRadix(text, 16, 10);
+    checkNumbers(real, whole);
+    checkNumbers(rawReal, whole);
+    (void)convert::textToNumber(text);
+    checkLocation(text);
+    checkHex(text, raw);
+    checkDigests(raw, cut);
+    checkSplit(text, separator);
+    checkSplit(raw, "|");
+    checkWidthAndCase(text);
+    for (int base = 2; base <= 36; ++base) QUORVEL_FUZZ_CHECK(!convert::baseInWords(base).empty(), "baseInWords");
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The INI reader on any file bytes: the section list, the item list, value
+// look-ups and option counts with names taken from the file and from the
+// input, through the public profile reads (file and cache) and the pure
+// parser, which must agree.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/numbers.h"
+#include "fuzz_support.h"
+#include "profile/ini_file.h"
+#include "profile/profile.h"
+#include "profile/profile_encoding.h"
+
+namespace {
+
+using quorvel::Text;
+namespace profile = quorvel::profile;
+namespace convert = quorvel::convert;
+using quorvel::fuzz::escaped;
+
+const Text kProgram = "\xB3\xCC\xD0\xF2";  // 程序
+const Text kOption = "\xD1\xA1\xCF\xEE";   // 选项
+const std::vector<Text> kFixedKeys = {
+    "\xB1\xEA\xCC\xE2",                          // 标题
+    "Ver",
+    "\xCE\xC4\xBC\xFE\xC3\xFB",                  // 文件名
+    "ad",
+    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD",  // 参数表列数
+    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE",          // 效验文件
+    "\xB6\xA8\xCE\xBB",                          // 定位
+    "\xD1\xA1\xCF\xEE" "1",                      // 选项1
+};
+
+// What the profile reads drop from the front of a name before looking.
+std::string_view dropLeadingControls(std::string_view text) {
+    while (!text.empty() && text.front() >= 0x01 && text.front() <= 0x20) text.remove_prefix(1);
+    return text;
+}
+
+// Returns `name` with ASCII letters changed by `delta` within [from, to],
+// walking double-byte characters (first byte 0x81..0xFE) whole, as the
+// reader folds names.
+Text changeAsciiCase(const Text& name, char from, char to, int delta) {
+    Text out = name;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if (byte >= 0x81 && byte <= 0xFE) {
+            ++i;
+        } else if (out[i] >= from && out[i] <= to) {
+            out[i] = static_cast<char>(out[i] + delta);
+        }
+    }
+    return out;
+}
+
+// The value the pure parser gives, with the reads' rules for names.
+Text parsedValue(const profile::IniFile& ini, const Text& section, const Text& key) {
+    std::string_view s = dropLeadingControls(section);
+    std::string_view k = dropLeadingControls(key);
+    if (s.empty() || k.empty()) return Text();
+    const Text* value = profile::findIniValue(ini, s, k);
+    return value == nullptr ? Text() : *value;
+}
+
+// Names taken from the input: what stands inside brackets and before "="
+// on each line, and each whole line.
+void collectNames(std::string_view bytes, std::vector<Text>& names) {
+    std::size_t start = 0;
+    while (start < bytes.size() && names.size() < 24) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        names.emplace_back(line);
+        if (std::size_t equals = line.find('='); equals != std::string_view::npos) {
+            names.emplace_back(line.substr(0, equals));
+        }
+        if (std::size_t open = line.find('['); open != std::string_view::npos) {
+            std::size_t close = line.find(']', open);
+            names.emplace_back(line.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+        }
+        start = end + 1;
+    }
+}
+
+void checkValue(const Text& value, const Text& section, const Text& key) {
+    QUORVEL_FUZZ_CHECK(value.size() <= profile::kValueLimit,
+                       "value too long for [" + escaped(section) + "] " + escaped(key));
+    QUORVEL_FUZZ_CHECK(value.find('\0') == Text::npos, "zero byte in a value");
+}
+
+// The fields joined again give the text back, less a trailing separator.
+void checkSplit(const Text& text, const Text& separator) {
+    const std::vector<Text> fields = profile::splitText(text, separator);
+    if (text.empty()) {
+        QUORVEL_FUZZ_CHECK(fields.empty(), "fields from the empty text");
+        return;
+    }
+    Text joined;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += fields[i];
+    }
+    QUORVEL_FUZZ_CHECK(joined == text || (!separator.empty() && joined + separator == text),
+                       "split of " + escaped(text) + " at " + escaped(separator) + " loses bytes");
+}
+
+void lookUp(const Text& path, const profile::IniFile& ini, const Text& section, const Text& key) {
+    const Text value = profile::readProfileValue(path, section, key);
+    checkValue(value, section, key);
+    QUORVEL_FUZZ_CHECK(value == parsedValue(ini, section, key),
+                       "file read and parser disagree on [" + escaped(section) + "] " + escaped(key) +
+                           ": " + escaped(value));
+    // ASCII letter case and leading blanks of the names do not count.
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, changeAsciiCase(section, 'a', 'z', -32),
+                                                 changeAsciiCase(key, 'A', 'Z', 32)) == value,
+                       "case of [" + escaped(section) + "] " + escaped(key) + " matters");
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, " \t" + section, "\x01 " + key) == value,
+                       "leading blanks of [" + escaped(section) + "] " + escaped(key) + " matter");
+    checkSplit(value, "|");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    static const std::filesystem::path file = quorvel::fuzz::scratchDir() / "profile.ini";
+    quorvel::fuzz::writeFile(file, bytes);
+    const Text path = file.string();
+    // The file is looked at once for the whole batch of reads below, as
+    // the program's handlers do.
+    const profile::ProfileReadScope scope;
+
+    // The pure parser on the same bytes.
+    const Text decoded = profile::decodeProfileBytes(Text(bytes));
+    const profile::IniFile ini = profile::parseIni(decoded);
+
+    const std::vector<Text> sections = profile::readSectionNames(path);
+    QUORVEL_FUZZ_CHECK(sections == ini.sectionNames, "file read and parser list other sections");
+    std::size_t listBytes = 0;
+    for (const Text& name : sections) {
+        QUORVEL_FUZZ_CHECK(!name.empty(), "empty section name listed");
+        QUORVEL_FUZZ_CHECK(name.find('\0') == Text::npos, "zero byte in a section name");
+        listBytes += name.size() + 1;
+    }
+    QUORVEL_FUZZ_CHECK(listBytes <= profile::kSectionListLimit, "section list over its buffer");
+
+    int foundIndex = 0;
+    const std::vector<Text> items = profile::readItemNames(path, &foundIndex);
+    std::vector<Text> expectedItems = sections;
+    std::size_t programAt = 0;
+    while (programAt < expectedItems.size() && expectedItems[programAt] != kProgram) ++programAt;
+    if (programAt < expectedItems.size()) expectedItems.erase(expectedItems.begin() + static_cast<std::ptrdiff_t>(programAt));
+    QUORVEL_FUZZ_CHECK(items == expectedItems, "item list is not the sections less the first 程序");
+    QUORVEL_FUZZ_CHECK(foundIndex == static_cast<int>(programAt) + 1, "foundIndex");
+
+    std::vector<Text> names;
+    collectNames(decoded, names);
+    // Random names from the input's end as well.
+    names.emplace_back(bytes.substr(size > 12 ? size - 12 : 0));
+    std::vector<Text> keys = kFixedKeys;
+    keys.insert(keys.end(), names.begin(), names.end());
+
+    std::vector<Text> lookedSections(sections.begin(), sections.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(sections.size(), 8)));
+    lookedSections.push_back(kProgram);
+    lookedSections.insert(lookedSections.end(), names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(names.size(), 4)));
+    for (const Text& section : lookedSections) {
+        for (const Text& key : keys) lookUp(path, ini, section, key);
+
+        const int count = profile::countOptions(path, section, kOption);
+        QUORVEL_FUZZ_CHECK(count >= 0 && count <= profile::kOptionLimit, "option count out of range");
+        for (int i = 1; i <= count + 1 && i <= profile::kOptionLimit; ++i) {
+            const Text value = profile::readProfileValue(path, section, kOption + convert::intToText(i));
+            QUORVEL_FUZZ_CHECK(value.empty() == (i == count + 1),
+                               "option count " + std::to_string(count) + " of [" + escaped(section) + "]");
+        }
+    }
+
+    // Empty names, and names of blanks only, read nothing.
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, "", kFixedKeys[0]).empty(), "empty section read");
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, kProgram, " \t").empty(), "blank key read");
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue("", kProgram, kFixedKeys[0]).empty(), "empty path read");
+
+    // Splitting at separators taken from the input.
+    if (size >= 1) {
+        const std::size_t width = data[0] % 4;  // 0 to 3 bytes
+        checkSplit(Text(bytes), Text(bytes.substr(1, width)));
+    }
+    return 0;
+}
