@@ -125,6 +125,11 @@ double millisecondsOf(const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 }  // namespace
 
 int main() {
@@ -135,13 +140,21 @@ int main() {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     const Text path = file.string();
-
     std::size_t sink = 0;
-    const double parse =
-        millisecondsOf([&] { sink += profile::parseIni(bytes).sectionNames.size(); });
-    const std::vector<Text> items = profile::readItemNames(path);
+
+    // The parse takes its text by value; the copies it is given are made
+    // outside the timing. The first parse of the process also pays for
+    // fresh memory, as the program's start-up does.
+    std::vector<std::string> copies(kRuns + 2, bytes);
+    std::size_t copy = 0;
+    auto start = std::chrono::steady_clock::now();
+    sink += profile::parseIni(std::move(copies[copy++])).sectionNames.size();
+    const double firstParse = millisecondsSince(start);
+    const double parse = millisecondsOf(
+        [&] { sink += profile::parseIni(std::move(copies[copy++])).sectionNames.size(); });
 
     Counted counted;
+    const std::vector<Text> items = profile::readItemNames(path);
     auto scoped = [&] {
         {
             profile::ProfileReadScope scope;
@@ -154,36 +167,42 @@ int main() {
         startUpReads(path, counted);
         loadReads(path, items, counted);
     };
-
-    std::printf("profile: %d items x %d options, %zu bytes\n", kItems, kOptions, bytes.size());
-    std::printf("one parse (parseIni on the bytes):                 %8.2f ms\n", parse);
+    // Moving the time back a second makes the next read parse afresh.
+    auto touch = [&] {
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(1));
+    };
 
     // A profile written just now: each look at it compares its bytes.
-    const double freshScoped = millisecondsOf(scoped);
-    const long readsPerRun = counted.reads / kRuns;
+    const double fresh = millisecondsOf(scoped);
+    const long reads = counted.reads / kRuns;
 
     // The usual case: a profile last changed well before the program starts.
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    profile::readSectionNames(path);  // reparse under the new time
-    const double oldScoped = millisecondsOf(scoped);
-    const double oldUnscoped = millisecondsOf(unscoped);
-    auto cold = [&] {
-        // Touch the time so that the first read parses again.
-        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(1));
+    const double firstRead = millisecondsOf([&] {
+        touch();
+        sink += profile::readSectionNames(path).size();
+    });
+    const double warm = millisecondsOf(scoped);
+    const double cold = millisecondsOf([&] {
+        touch();
         scoped();
-    };
-    const double oldScopedCold = millisecondsOf(cold);
+    });
+    const double everyRead = millisecondsOf(unscoped);
 
-    std::printf("reads per start-up and load:                       %8ld\n", readsPerRun);
-    std::printf("all reads, one read scope per handler:             %8.2f ms  (%.2fx parse)\n",
-                oldScoped, oldScoped / parse);
-    std::printf("  the same, first read parsing the file afresh:    %8.2f ms  (%.2fx parse)\n",
-                oldScopedCold, oldScopedCold / parse);
-    std::printf("  the same, file modified under 2 s ago:           %8.2f ms  (%.2fx parse)\n",
-                freshScoped, freshScoped / parse);
-    std::printf("all reads, no scope (file examined at every read): %8.2f ms  (%.2fx parse)\n",
-                oldUnscoped, oldUnscoped / parse);
-    std::printf("(sink %zu)\n", sink + counted.sink);
+    std::printf("profile: %d items x %d options, %zu bytes; %ld reads per start-up and load\n",
+                kItems, kOptions, bytes.size(), reads);
+    std::printf("one parse (parseIni, text in memory)                 %8.2f ms\n", parse);
+    std::printf("  the first parse of the process (fresh memory)      %8.2f ms\n", firstParse);
+    std::printf("  reading the file and parsing it (a first read)     %8.2f ms\n", firstRead);
+    std::printf("all reads, one read scope per handler, file parsed   %8.2f ms  %5.2fx parse\n",
+                warm, warm / parse);
+    std::printf("  the same, the first read parsing the file          %8.2f ms  %5.2fx parse\n",
+                cold, cold / parse);
+    std::printf("  the same, the file modified under 2 s ago          %8.2f ms  %5.2fx parse\n",
+                fresh, fresh / parse);
+    std::printf("all reads, no scope (the file examined at each read) %8.2f ms  %5.2fx parse\n",
+                everyRead, everyRead / parse);
+    std::printf("(%zu)\n", sink + counted.sink);
     fs::remove(file);
     return 0;
 }

@@ -28,8 +28,10 @@ struct CachedFile {
     Text path;
     bool present = false;
     platform::FileStamp stamp;
-    // Kept only while the stamp alone cannot vouch for them.
-    ByteString bytes;
+    // The bytes of a decoded file, kept only while the stamp alone cannot
+    // vouch for them (a plain file's bytes are the parsed text itself).
+    bool decoded = false;
+    ByteString fileBytes;
     bool stampSuffices = false;
     std::uint64_t scopeChecked = 0;
     IniFile ini;
@@ -37,6 +39,7 @@ struct CachedFile {
     bool sectionRemembered = false;
     Text sectionAsked;
     const IniSection* sectionFound = nullptr;
+    std::size_t nextEntry = 0;
 };
 
 struct ReadState {
@@ -67,16 +70,27 @@ CachedFile& entryFor(ReadState& state, std::string_view path) {
 void forget(CachedFile& file) {
     file.present = false;
     file.stamp = {};
-    file.bytes.clear();
+    file.decoded = false;
+    file.fileBytes.clear();
     file.stampSuffices = false;
     file.ini = IniFile();
     file.sectionRemembered = false;
 }
 
 void parseInto(CachedFile& file, ByteString bytes) {
-    file.ini = isPlainGbk(bytes) ? parseIni(bytes) : parseIni(decodeProfileBytes(bytes));
+    file.decoded = !isPlainGbk(bytes);
+    if (file.decoded) {
+        file.ini = parseIni(decodeProfileBytes(bytes));
+        file.fileBytes = std::move(bytes);
+    } else {
+        file.ini = parseIni(std::move(bytes));
+        file.fileBytes.clear();
+    }
     file.sectionRemembered = false;
-    file.bytes = std::move(bytes);
+}
+
+bool sameBytes(const CachedFile& file, const ByteString& bytes) {
+    return bytes == (file.decoded ? file.fileBytes : file.ini.text);
 }
 
 // `checkedAt` is taken before the stamp: a write after it gets a time of
@@ -86,7 +100,7 @@ void settle(CachedFile& file, const platform::FileStamp& stamp, std::int64_t che
     file.present = true;
     file.stamp = stamp;
     file.stampSuffices = checkedAt - stamp.modifiedNanoseconds >= kCoarseTickNanoseconds;
-    if (file.stampSuffices) ByteString().swap(file.bytes);
+    if (file.stampSuffices) ByteString().swap(file.fileBytes);
 }
 
 void refresh(CachedFile& file) {
@@ -103,7 +117,7 @@ void refresh(CachedFile& file) {
         forget(file);
         return;
     }
-    if (!sameStamp || *bytes != file.bytes) parseInto(file, std::move(*bytes));
+    if (!sameStamp || !sameBytes(file, *bytes)) parseInto(file, std::move(*bytes));
     settle(file, *stamp, checkedAt);
 }
 
@@ -121,14 +135,15 @@ CachedFile& currentFile(std::string_view path) {
 
 const IniFile& cachedIniFile(std::string_view path) { return currentFile(path).ini; }
 
-const IniSection* cachedIniSection(std::string_view path, std::string_view section) {
+CachedSection cachedIniSection(std::string_view path, std::string_view section) {
     CachedFile& file = currentFile(path);
     if (!file.sectionRemembered || file.sectionAsked != section) {
         file.sectionFound = findIniSection(file.ini, section);
         file.sectionAsked.assign(section);
         file.sectionRemembered = true;
+        file.nextEntry = 0;
     }
-    return file.sectionFound;
+    return CachedSection{file.ini, file.sectionFound, &file.nextEntry};
 }
 
 ProfileReadScope::ProfileReadScope() {

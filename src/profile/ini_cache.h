@@ -18,9 +18,16 @@ namespace quorvel::profile {
 // first read.
 const IniFile& cachedIniFile(std::string_view path);
 
+// A section of the parsed profile at a path.
+struct CachedSection {
+    const IniFile& ini;
+    const IniSection* section;  // nullptr when the file has no such section
+    std::size_t* nextEntry;     // the guess for findIniKey, kept with the section
+};
+
 // Returns findIniSection(cachedIniFile(path), section), remembering the
 // last section asked for in the current parse: reads come in runs on one
-// section.
-const IniSection* cachedIniSection(std::string_view path, std::string_view section);
+// section. Valid until the next call on this thread.
+CachedSection cachedIniSection(std::string_view path, std::string_view section);
 
 }  // namespace quorvel::profile

@@ -42,10 +42,15 @@ std::string_view stripQuotes(std::string_view value) {
     return value.substr(1, value.size() - 2);
 }
 
-Text finishValue(std::string_view raw) {
+std::string_view finishValue(std::string_view raw) {
     std::string_view value = stripQuotes(cutAtZero(raw));
-    if (value.size() > kValueLimit) value = value.substr(0, kValueLimit);
-    return Text(value);
+    return value.size() > kValueLimit ? value.substr(0, kValueLimit) : value;
+}
+
+// Where `part`, a piece of `text`, lies in it.
+IniSpan spanOf(std::string_view text, std::string_view part) {
+    if (part.empty()) return IniSpan{};  // an empty view may point nowhere
+    return IniSpan{static_cast<std::size_t>(part.data() - text.data()), part.size()};
 }
 
 // One line, located by a walk that takes double-byte characters whole.
@@ -129,90 +134,97 @@ void foldInto(std::string_view name, Text& folded) {
     }
 }
 
-// FNV-1a: names are short, and no one gains by choosing colliding keys.
-std::uint32_t hashName(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char byte : name) hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
+// FNV-1a over the folded name, whose low bits are then mixed: keys such as
+// 选项1 .. 选项20 differ only in their last bytes, and the index takes the
+// low bits. Names are short, and no one gains by choosing colliding keys.
+constexpr std::uint32_t kFnvBasis = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
 
-std::uint64_t slotFor(std::uint32_t hash, std::size_t entryIndex) {
-    return (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint64_t>(entryIndex + 1);
-}
-
-// Returns the slot holding `key`, or the free slot where it would go.
-// `Equal` compares a requested name with an entry's folded key.
-template <typename Equal>
-std::size_t probe(const IniSection& section, std::uint32_t hash, Equal equal) {
-    const std::size_t mask = section.slots.size() - 1;
-    std::size_t at = hash & mask;
-    for (;;) {
-        std::uint64_t slot = section.slots[at];
-        if (slot == 0) return at;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash &&
-            equal(section.entries[static_cast<std::uint32_t>(slot) - 1].key)) {
-            return at;
-        }
-        at = (at + 1) & mask;
-    }
-}
-
-std::size_t probe(const IniSection& section, std::string_view folded, std::uint32_t hash) {
-    return probe(section, hash, [folded](const Text& key) { return key == folded; });
+std::uint32_t mixHash(std::uint32_t hash) {
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    return hash ^ (hash >> 16);
 }
 
 char foldedByte(unsigned char byte) {
     return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
 }
 
-// hashName(foldAsciiCase(name)) without making the folded copy.
+// The hash of foldAsciiCase(name), without making the folded copy.
 std::uint32_t hashFolded(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
+    std::uint32_t hash = kFnvBasis;
     for (std::size_t i = 0; i < name.size(); ++i) {
         auto byte = static_cast<unsigned char>(name[i]);
         if (isLeadByte(byte) && i + 1 < name.size()) {
-            hash = (hash ^ byte) * 16777619u;
-            hash = (hash ^ static_cast<unsigned char>(name[++i])) * 16777619u;
+            hash = (hash ^ byte) * kFnvPrime;
+            hash = (hash ^ static_cast<unsigned char>(name[++i])) * kFnvPrime;
         } else {
-            hash = (hash ^ static_cast<unsigned char>(foldedByte(byte))) * 16777619u;
+            hash = (hash ^ static_cast<unsigned char>(foldedByte(byte))) * kFnvPrime;
         }
     }
-    return hash;
+    return mixHash(hash);
 }
 
-// foldAsciiCase(name) == folded, without making the folded copy.
-bool equalsFolded(std::string_view name, const Text& folded) {
-    if (name.size() != folded.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto byte = static_cast<unsigned char>(name[i]);
-        if (isLeadByte(byte) && i + 1 < name.size()) {
-            if (name[i] != folded[i] || name[i + 1] != folded[i + 1]) return false;
+// foldAsciiCase(a) == foldAsciiCase(b), without making the folded copies.
+// Folding never turns a byte into a first byte or back, so where the two
+// agree their characters start at the same places.
+bool sameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto byte = static_cast<unsigned char>(a[i]);
+        if (isLeadByte(byte) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
             ++i;
-        } else if (foldedByte(byte) != folded[i]) {
+        } else if (foldedByte(byte) != foldedByte(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
     return true;
 }
 
-// Keeps at least half of the slots free.
-void growSlots(IniSection& section) {
-    std::size_t size = section.slots.empty() ? 16 : section.slots.size() * 2;
-    section.slots.assign(size, 0);
-    for (std::size_t i = 0; i < section.entries.size(); ++i) {
-        std::uint32_t hash = hashName(section.entries[i].key);
-        section.slots[probe(section, section.entries[i].key, hash)] = slotFor(hash, i);
+std::uint64_t slotFor(std::uint32_t hash, std::size_t entryInSection) {
+    return (static_cast<std::uint64_t>(hash) << 32) |
+           static_cast<std::uint64_t>(entryInSection + 1);
+}
+
+// Returns the place in section.slots of the key named `name` (folded
+// alike), or of the free slot where it would go.
+std::size_t probe(const IniFile& ini, const IniSection& section, std::string_view name,
+                  std::uint32_t hash) {
+    const std::size_t mask = section.slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (;;) {
+        std::uint64_t slot = section.slots[at];
+        if (slot == 0) return at;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash &&
+            sameFolded(name,
+                       iniText(ini, section.entries[static_cast<std::uint32_t>(slot) - 1].key))) {
+            return at;
+        }
+        at = (at + 1) & mask;
     }
 }
 
-// Adds a key unless the section has one of that folded name already.
-void addKey(IniSection& section, Text folded, std::string_view rawValue) {
-    if ((section.entries.size() + 1) * 2 > section.slots.size()) growSlots(section);
-    std::uint32_t hash = hashName(folded);
-    std::size_t at = probe(section, folded, hash);
-    if (section.slots[at] != 0) return;  // the first key of a name wins
-    section.slots[at] = slotFor(hash, section.entries.size());
-    section.entries.push_back({std::move(folded), finishValue(rawValue)});
+// Gives a section the first of its key lines, gathered in `pending`, of
+// each folded name, and the index over them; at least half of the slots
+// stay free.
+void closeSection(const IniFile& ini, IniSection& section, std::vector<IniEntry>& pending) {
+    if (pending.empty()) return;
+    std::size_t size = 8;
+    while (size < pending.size() * 2) size *= 2;
+    section.slots.assign(size, 0);
+    section.entries.reserve(pending.size());
+    for (const IniEntry& entry : pending) {
+        std::string_view key = iniText(ini, entry.key);
+        std::uint32_t hash = hashFolded(key);
+        std::size_t at = probe(ini, section, key, hash);
+        if (section.slots[at] != 0) continue;  // the first key of a name wins
+        section.slots[at] = slotFor(hash, section.entries.size());
+        section.entries.push_back(entry);
+    }
+    pending.clear();
 }
 
 }  // namespace
@@ -251,9 +263,14 @@ std::string_view trimWhiteSpace(std::string_view text) {
     return first == kNone ? std::string_view() : text.substr(first, end - first);
 }
 
-IniFile parseIni(std::string_view text) {
+IniFile parseIni(Text gbkText) {
     IniFile ini;
+    ini.text = std::move(gbkText);
+    const std::string_view text = ini.text;
     std::size_t listBytes = 0;
+    // The key lines of the current section; reused from parse to parse.
+    thread_local std::vector<IniEntry> pending;
+    pending.clear();
     // Keys of a repeated section can't be read, so they are not kept.
     IniSection* current = &ini.sections[Text()];
     std::size_t pos = 0;
@@ -265,6 +282,7 @@ IniFile parseIni(std::string_view text) {
             if (line.close == kNone) continue;  // no "]": neither header nor key
             std::string_view name = cutAtZero(trimmedSpan(text, line.first + 1, line.nameEnd));
             listSectionName(ini, listBytes, name);
+            if (current != nullptr) closeSection(ini, *current, pending);
             auto [entry, added] = ini.sections.try_emplace(foldAsciiCase(name));
             current = added ? &entry->second : nullptr;
             continue;
@@ -278,8 +296,9 @@ IniFile parseIni(std::string_view text) {
             key = trimmedSpan(text, line.first, line.keyEnd);
             value = trimmedSpan(text, line.equals + 1, line.end);
         }
-        addKey(*current, foldAsciiCase(cutAtZero(key)), value);
+        pending.push_back({spanOf(text, cutAtZero(key)), spanOf(text, finishValue(value))});
     }
+    if (current != nullptr) closeSection(ini, *current, pending);
     return ini;
 }
 
@@ -290,18 +309,28 @@ const IniSection* findIniSection(const IniFile& ini, std::string_view section) {
     return found == ini.sections.end() ? nullptr : &found->second;
 }
 
-const Text* findIniKey(const IniSection& section, std::string_view key) {
-    if (section.slots.empty()) return nullptr;
+std::optional<std::string_view> findIniKey(const IniFile& ini, const IniSection& section,
+                                           std::string_view key, std::size_t* guess) {
+    if (section.slots.empty()) return std::nullopt;
     std::string_view name = trimWhiteSpace(cutAtZero(key));
-    std::uint64_t slot = section.slots[probe(section, hashFolded(name), [name](const Text& folded) {
-        return equalsFolded(name, folded);
-    })];
-    return slot == 0 ? nullptr : &section.entries[static_cast<std::uint32_t>(slot) - 1].value;
+    std::size_t found;
+    if (guess != nullptr && *guess < section.entries.size() &&
+        sameFolded(name, iniText(ini, section.entries[*guess].key))) {
+        found = *guess;
+    } else {
+        std::uint64_t slot = section.slots[probe(ini, section, name, hashFolded(name))];
+        if (slot == 0) return std::nullopt;
+        found = static_cast<std::uint32_t>(slot) - 1;
+    }
+    if (guess != nullptr) *guess = found + 1;
+    return iniText(ini, section.entries[found].value);
 }
 
-const Text* findIniValue(const IniFile& ini, std::string_view section, std::string_view key) {
+std::optional<std::string_view> findIniValue(const IniFile& ini, std::string_view section,
+                                             std::string_view key) {
     const IniSection* found = findIniSection(ini, section);
-    return found == nullptr ? nullptr : findIniKey(*found, key);
+    if (found == nullptr) return std::nullopt;
+    return findIniKey(ini, *found, key);
 }
 
 }  // namespace quorvel::profile

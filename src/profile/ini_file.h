@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,23 +22,37 @@ inline constexpr std::size_t kValueLimit = 10'239;
 // this many bytes (a 204,800-byte buffer less its two closing zero bytes).
 inline constexpr std::size_t kSectionListLimit = 204'798;
 
-// One key of a section: its folded name and its value, finished (quotes
-// stripped, cut at a zero byte and at kValueLimit).
-struct IniEntry {
-    Text key;
-    Text value;
+// A run of bytes of IniFile::text.
+struct IniSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
 };
 
-// The keys of one section, the first of each folded name, in file order,
-// with an open-addressing index over them: look-ups come by the thousand.
+// One key line: the key as written (trimmed, cut at a zero byte) and its
+// value, finished (quotes stripped, cut at a zero byte and at kValueLimit).
+// Both are runs of the parsed text, so a parse makes no string per key.
+struct IniEntry {
+    IniSpan key;
+    IniSpan value;
+};
+
+// A readable section: the first key line of each folded name, in file
+// order, and an open-addressing index over them.
 struct IniSection {
     std::vector<IniEntry> entries;
-    // Power-of-two many slots, each 0 (free) or the key's 32-bit hash in the
-    // high half and its entry number + 1 in the low half.
+    // Power-of-two many slots (none for a section without keys), each 0
+    // (free) or the key's 32-bit hash in the high half and its place in
+    // `entries` + 1 in the low half.
     std::vector<std::uint64_t> slots;
 };
 
+// The parsed profile. Look-ups come by the thousand and in runs over one
+// section; each section's two arrays are made at their final size, one
+// section after the other, so that a run of reads stays in little memory
+// and a parse leaves the allocator nothing it cannot reuse for the next.
 struct IniFile {
+    // The text parsed; every IniSpan refers to it.
+    Text text;
     // The names of the headers in file order, duplicates included, empty
     // names left out, cut at kSectionListLimit.
     std::vector<Text> sectionNames;
@@ -46,22 +61,30 @@ struct IniFile {
     std::unordered_map<Text, IniSection> sections;
 };
 
-// Returns the profile held in `gbkText` (already decoded to GBK). Every
-// byte sequence parses; nothing is rejected.
-IniFile parseIni(std::string_view gbkText);
+// Returns the profile held in `gbkText` (already decoded to GBK), which it
+// keeps. Every byte sequence parses; nothing is rejected.
+IniFile parseIni(Text gbkText);
 
-// Returns the value of `key` in the first section named `section`, both
-// compared trimmed and ASCII-case-folded and cut at a zero byte; nullptr
-// when the section or the key is missing.
-const Text* findIniValue(const IniFile& ini, std::string_view section, std::string_view key);
+// Returns the bytes of `span` in the parsed text.
+inline std::string_view iniText(const IniFile& ini, IniSpan span) {
+    return std::string_view(ini.text).substr(span.offset, span.length);
+}
 
-// Returns the first section named `section` (compared as above); nullptr
-// when there is none.
+// Returns the first section named `section`, compared trimmed, cut at a
+// zero byte and with ASCII letters folded; nullptr when there is none.
 const IniSection* findIniSection(const IniFile& ini, std::string_view section);
 
-// Returns the first value of `key` in `section` (compared as above);
-// nullptr when there is none.
-const Text* findIniKey(const IniSection& section, std::string_view key);
+// Returns the first value of `key` in `section` of `ini` (compared as
+// above); nothing when there is none. `guess`, when given, is the entry to
+// try first and receives the one after the entry found: reads tend to walk
+// a section's keys in file order.
+std::optional<std::string_view> findIniKey(const IniFile& ini, const IniSection& section,
+                                           std::string_view key, std::size_t* guess = nullptr);
+
+// Returns the value of `key` in the first section named `section`;
+// nothing when the section or the key is missing.
+std::optional<std::string_view> findIniValue(const IniFile& ini, std::string_view section,
+                                             std::string_view key);
 
 // Returns `name` with the ASCII letters A-Z lowered; the second byte of a
 // double-byte character (a byte 0x81..0xFE and the one after it) is kept.

@@ -32,9 +32,10 @@ Text readProfileValue(const Text& profilePath, const Text& section, const Text& 
     std::string_view sectionName = dropLeadingControls(section);
     std::string_view keyName = dropLeadingControls(key);
     if (path.empty() || sectionName.empty() || keyName.empty()) return Text();
-    const IniSection* found = cachedIniSection(systemPath(path), sectionName);
-    const Text* value = found == nullptr ? nullptr : findIniKey(*found, keyName);
-    return value == nullptr ? Text() : *value;
+    CachedSection found = cachedIniSection(systemPath(path), sectionName);
+    if (found.section == nullptr) return Text();
+    return Text(findIniKey(found.ini, *found.section, keyName, found.nextEntry)
+                    .value_or(std::string_view()));
 }
 
 std::vector<Text> readSectionNames(const Text& profilePath) {
@@ -51,8 +52,10 @@ std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex) {
 
 int countOptions(const Text& profilePath, const Text& section, const Text& prefix) {
     int count = 0;
+    Text key;  // one buffer for the thousand keys at most
     for (int i = 1; i <= kOptionLimit; ++i) {
-        if (readProfileValue(profilePath, section, prefix + convert::intToText(i)).empty()) break;
+        key.assign(prefix).append(convert::intToText(i));
+        if (readProfileValue(profilePath, section, key).empty()) break;
         ++count;
     }
     return count;

@@ -169,8 +169,8 @@ TEST(IniKeys, LinesBeforeTheFirstHeaderFormANamelessSection) {
     expectValues({{"nameless.ini", "s", "k", "2"}, {"nameless.ini", "s", "top", ""}});
     expectLists({{"nameless.ini", {"s"}}});
     IniFile ini = parseIni("top=1\r\n[s]\r\nk=2\r\n");
-    const Text* top = findIniValue(ini, "", "top");
-    ASSERT_NE(top, nullptr);
+    auto top = findIniValue(ini, "", "top");
+    ASSERT_TRUE(top.has_value());
     EXPECT_EQ(*top, "1");
 }
 
