@@ -122,12 +122,14 @@ void startUpFigures(const fs::path& dir) {
 
 }  // namespace
 
-int main() {
+// With an argument "startup" or "checksum", runs only that part.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     char pattern[] = "/tmp/quorvel-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path dir = pattern;
-    startUpFigures(dir);
-    checksumFigures(dir);
+    if (only.empty() || only == "startup") startUpFigures(dir);
+    if (only.empty() || only == "checksum") checksumFigures(dir);
     fs::remove_all(dir);
     return 0;
 }

@@ -26,6 +26,8 @@ Text resultLine(const Text& positionHex, const OptionFields& option, const Text&
 }  // namespace
 
 void applyOption(AppState& state, int itemIndex, int optionNumber) {
+    // One handler sees one version of the profile, looked at once.
+    const profile::ProfileReadScope readScope;
     ui::Toolkit& toolkit = state.toolkit;
     const ui::Component pathBox = toolkit.form().编辑框1;
     if (toolkit.text(pathBox).empty()) {

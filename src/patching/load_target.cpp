@@ -42,6 +42,8 @@ int findMatchingEntry(const AppState& state, const Text& section, const Text& pr
 }  // namespace
 
 void loadTarget(AppState& state, const Text& path) {
+    // One handler sees one version of the profile, looked at once.
+    const profile::ProfileReadScope readScope;
     ui::Toolkit& toolkit = state.toolkit;
     const ui::Component pathBox = toolkit.form().编辑框1;
     toolkit.setText(pathBox, path);

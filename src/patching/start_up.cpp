@@ -70,6 +70,8 @@ void loadDefaultTarget(AppState& state) {
 }  // namespace
 
 void startUp(AppState& state) {
+    // One handler sees one version of the profile, looked at once.
+    const profile::ProfileReadScope readScope;
     ui::Toolkit& toolkit = state.toolkit;
     if (!toolkit.registerDropTarget()) {
         toolkit.messageBox(texts::kInitFailed, texts::kInitFailedTitle);
