@@ -1,0 +1,58 @@
+#include "ui/qt/drop_down.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QByteArray>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include "ui/qt/qt_text.h"
+
+namespace quorvel::ui::qt {
+namespace {
+
+// List entries as tall as the font needs plus 2 pixels.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(option.fontMetrics.height() + 2);
+        return size;
+    }
+};
+
+}  // namespace
+
+DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setItemDelegate(new EntryDelegate(this));
+}
+
+void DropDown::appendEntry(const Text& entry) {
+    const QSignalBlocker blocker(this);
+    const int before = currentIndex();
+    addItem(toQString(entry), QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+    // QComboBox selects the first entry put into an empty list; the form's
+    // list starts with no selection.
+    if (before == -1) setCurrentIndex(-1);
+}
+
+Text DropDown::entry(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return itemData(index, Qt::UserRole).toByteArray().toStdString();
+}
+
+void DropDown::setBackground(std::optional<QColor> colour) {
+    background_ = colour;
+    QPalette palette = QApplication::palette(this);
+    if (colour) {
+        palette.setColor(QPalette::Button, *colour);
+        palette.setColor(QPalette::Base, *colour);
+    }
+    setPalette(palette);
+    view()->setPalette(palette);
+    update();
+}
+
+}  // namespace quorvel::ui::qt

@@ -1,0 +1,32 @@
+#pragma once
+// A drop-down list as the form's 组合框 has it: the user picks an entry and
+// cannot type; entries are 2 pixels taller than the font needs; the
+// background colour stands behind the text.
+
+#include <QColor>
+#include <QComboBox>
+#include <optional>
+
+#include "convert/text.h"
+
+namespace quorvel::ui::qt {
+
+class DropDown : public QComboBox {
+public:
+    explicit DropDown(QWidget* parent);
+
+    // Appends an entry; its GBK bytes are kept so they read back exactly.
+    // Raises no signal that counts as the user's choice and selects nothing.
+    void appendEntry(const Text& entry);
+    // Returns entry `index`'s GBK bytes; empty outside the list.
+    Text entry(int index) const;
+
+    // Sets the colour behind the text; nothing means the palette's own.
+    void setBackground(std::optional<QColor> colour);
+    std::optional<QColor> background() const { return background_; }
+
+private:
+    std::optional<QColor> background_;
+};
+
+}  // namespace quorvel::ui::qt

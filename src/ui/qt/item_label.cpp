@@ -1,0 +1,32 @@
+#include "ui/qt/item_label.h"
+
+#include <QPainter>
+
+namespace quorvel::ui::qt {
+
+void ItemLabel::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void ItemLabel::setTextColour(std::optional<QColor> colour) {
+    text_ = colour;
+    update();
+}
+
+void ItemLabel::setBackground(std::optional<QColor> colour) {
+    background_ = colour;
+    update();
+}
+
+void ItemLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_.value_or(palette().color(QPalette::Button)));
+    painter.setPen(text_.value_or(palette().color(QPalette::WindowText)));
+    painter.setFont(font());
+    // A caption wider than the label is cut at both edges by the widget's
+    // own clip, as the centred DrawText would be.
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption_);
+}
+
+}  // namespace quorvel::ui::qt

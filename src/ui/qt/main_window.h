@@ -1,0 +1,36 @@
+#pragma once
+// The main window: fixed size, face-coloured background, and the drop
+// target for files dropped anywhere on it.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "convert/text.h"
+
+class QMimeData;
+
+namespace quorvel::ui::qt {
+
+// Returns the dropped local paths as GBK texts, in the order the mime data
+// lists them; nothing when anything dragged is not a local file.
+std::vector<Text> droppedFiles(const QMimeData* data);
+
+class MainWindow : public QWidget {
+public:
+    MainWindow();
+
+    // Starts accepting dropped files on the window and on every child;
+    // `dropped` then receives the paths of each drop.
+    void acceptFileDrops(std::function<void(const std::vector<Text>&)> dropped);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    std::function<void(const std::vector<Text>&)> dropped_;
+};
+
+}  // namespace quorvel::ui::qt

@@ -1,0 +1,11 @@
+#include "ui/qt/qt_text.h"
+
+#include "platform/platform.h"
+
+namespace quorvel::ui::qt {
+
+QString toQString(const Text& gbk) { return QString::fromStdString(platform::gbkToUtf8(gbk)); }
+
+Text toGbk(const QString& text) { return platform::utf8ToGbk(text.toStdString()); }
+
+}  // namespace quorvel::ui::qt

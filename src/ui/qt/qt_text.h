@@ -1,0 +1,19 @@
+#pragma once
+// GBK texts to and from Qt strings. The program's texts are GBK bytes; Qt
+// draws and hands out Unicode, so the conversion happens here and nowhere
+// else in the window code.
+
+#include <QString>
+
+#include "convert/text.h"
+
+namespace quorvel::ui::qt {
+
+// Returns the GBK text as a Qt string; bytes that are no GBK character
+// become U+FFFD.
+QString toQString(const Text& gbk);
+
+// Returns the Qt string as GBK; characters GBK lacks become "?".
+Text toGbk(const QString& text);
+
+}  // namespace quorvel::ui::qt

@@ -1,0 +1,356 @@
+#include "ui/qt/qt_toolkit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyleFactory>
+#include <algorithm>
+
+#include "ui/qt/drop_down.h"
+#include "ui/qt/item_label.h"
+#include "ui/qt/log_canvas.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_text.h"
+
+namespace quorvel::ui::qt {
+namespace {
+
+// The system's default user-interface font: a face that has the Chinese
+// characters, at the pixel size of the Windows dialog font.
+constexpr int kUiFontPixels = 12;
+// The path box's own font.
+constexpr int kEditFontPixels = 14;
+
+std::optional<QColor> toQColor(Colour colour) {
+    if (colour == kDefaultColour) return std::nullopt;
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
+
+// "description (pattern pattern)", the form QFileDialog reads its filters in.
+QStringList nameFilters(const std::vector<FilterPair>& pairs) {
+    QStringList filters;
+    for (const FilterPair& pair : pairs) {
+        QString patterns = toQString(pair.pattern);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << toQString(pair.description) + QStringLiteral(" (") + patterns.trimmed() +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+}  // namespace
+
+QtToolkit::QtToolkit() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kUiFontPixels);
+    QApplication::setFont(font);
+}
+
+QtToolkit::~QtToolkit() = default;
+
+QWidget* QtToolkit::widget(Component c) const {
+    auto found = widgets_.find(c);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+template <typename W>
+W* QtToolkit::as(Component c) const {
+    return dynamic_cast<W*>(widget(c));
+}
+
+QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent) {
+    QWidget* made = nullptr;
+    switch (kind) {
+        case ComponentKind::Window:
+            window_ = std::make_unique<MainWindow>();
+            windowId_ = c;
+            made = window_.get();
+            break;
+        case ComponentKind::GroupBox:
+            made = new QGroupBox(parent);
+            break;
+        case ComponentKind::EditBox: {
+            auto* edit = new QLineEdit(parent);
+            QFont font = edit->font();
+            font.setPixelSize(kEditFontPixels);
+            font.setWeight(QFont::Normal);
+            edit->setFont(font);
+            made = edit;
+            break;
+        }
+        case ComponentKind::Button: {
+            auto* button = new QPushButton(parent);
+            QObject::connect(button, &QPushButton::clicked, button, [this] { raiseButtonClicked(); });
+            made = button;
+            break;
+        }
+        case ComponentKind::Label:
+            made = new ItemLabel(parent);
+            break;
+        case ComponentKind::DropDown: {
+            auto* dropDown = new DropDown(parent);
+            // activated: the user accepted an entry, also the one shown. The
+            // event goes through the queue so the handler runs after the
+            // combo box has finished with the user's action.
+            QObject::connect(dropDown, &QComboBox::activated, dropDown, [this, c, dropDown](int) {
+                QMetaObject::invokeMethod(
+                    dropDown, [this, c] { raiseEntryChosen(c); }, Qt::QueuedConnection);
+            });
+            made = dropDown;
+            break;
+        }
+        case ComponentKind::Canvas:
+            made = new LogCanvas(parent);
+            break;
+        case ComponentKind::FileDialog:
+        case ComponentKind::DropTarget:
+            break;
+    }
+    kinds_[c] = kind;
+    if (made != nullptr) {
+        widgets_[c] = made;
+        // Drops are the window's alone (see MainWindow::acceptFileDrops).
+        if (made != window_.get()) made->setAcceptDrops(false);
+    }
+    return made;
+}
+
+void QtToolkit::portCreate(const ComponentDesign& design) {
+    QWidget* made = makeWidget(design.id, design.kind, widget(design.parent));
+    portSetCaption(design.id, design.caption);
+    if (made == nullptr) return;
+    // The layer has placed the window centred on the screen already.
+    portSetGeometry(design.id, {design.left, design.top, design.width, design.height});
+    made->setVisible(design.visible);
+}
+
+void QtToolkit::portCopy(Component original, Component copy) {
+    const auto kind = kinds_.find(original);
+    if (kind == kinds_.end() || kind->second == ComponentKind::Window) return;
+    QWidget* source = widget(original);
+    QWidget* made = makeWidget(copy, kind->second, source == nullptr ? nullptr : source->parentWidget());
+    portSetCaption(copy, portCaption(original));
+    if (made == nullptr || source == nullptr) return;
+    made->setGeometry(source->geometry());
+    made->setFont(source->font());
+    if (auto* label = dynamic_cast<ItemLabel*>(source)) {
+        auto* labelCopy = static_cast<ItemLabel*>(made);
+        labelCopy->setTextColour(label->textColour());
+        labelCopy->setBackground(label->background());
+    } else if (auto* dropDown = dynamic_cast<DropDown*>(source)) {
+        auto* dropDownCopy = static_cast<DropDown*>(made);
+        dropDownCopy->setBackground(dropDown->background());
+        for (int i = 0; i < dropDown->count(); ++i) dropDownCopy->appendEntry(dropDown->entry(i));
+    } else if (kind->second == ComponentKind::EditBox) {
+        portSetText(copy, portText(original));
+    }
+    made->setVisible(!source->isHidden());
+}
+
+void QtToolkit::portShowWindow() {
+    if (!window_) return;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+int QtToolkit::portRun() {
+    QApplication::exec();
+    return 0;
+}
+
+Toolkit::Geometry QtToolkit::portGeometry(Component c) const {
+    QWidget* w = widget(c);
+    if (w == nullptr) return {0, 0, 0, 0};
+    if (c == windowId_) return {w->x(), w->y(), windowWidth_, windowHeight_};
+    const QRect r = w->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void QtToolkit::portSetGeometry(Component c, Geometry g) {
+    QWidget* w = widget(c);
+    if (w == nullptr) return;
+    if (c == windowId_) {
+        windowWidth_ = g.width;
+        windowHeight_ = g.height;
+        // The user cannot resize the window: its client area is fixed to
+        // the outer size less the frame and caption.
+        w->setFixedSize(std::max(0, g.width - kFrameWidth), std::max(0, g.height - kFrameHeight));
+        w->move(g.left, g.top);
+        return;
+    }
+    w->setGeometry(g.left, g.top, g.width, g.height);
+}
+
+void QtToolkit::portSetVisible(Component c, bool visible) {
+    if (QWidget* w = widget(c)) w->setVisible(visible);
+}
+
+bool QtToolkit::portVisible(Component c) const {
+    QWidget* w = widget(c);
+    // A child shown inside a hidden window counts as visible, as a control
+    // with the visible style does.
+    return w != nullptr && !w->isHidden();
+}
+
+void QtToolkit::portSetCaption(Component c, const Text& caption) {
+    captions_[c] = caption;
+    QWidget* w = widget(c);
+    if (w == nullptr) return;
+    const QString shown = toQString(caption);
+    if (c == windowId_) {
+        w->setWindowTitle(shown);
+    } else if (auto* group = dynamic_cast<QGroupBox*>(w)) {
+        group->setTitle(shown);
+    } else if (auto* label = dynamic_cast<ItemLabel*>(w)) {
+        label->setCaption(shown);
+    } else if (auto* button = dynamic_cast<QPushButton*>(w)) {
+        button->setText(shown);
+    }
+}
+
+Text QtToolkit::portCaption(Component c) const {
+    auto found = captions_.find(c);
+    return found == captions_.end() ? Text{} : found->second;
+}
+
+void QtToolkit::portSetTextColour(Component c, Colour colour) {
+    if (auto* label = as<ItemLabel>(c)) label->setTextColour(toQColor(colour));
+}
+
+void QtToolkit::portSetBackgroundColour(Component c, Colour colour) {
+    if (auto* label = as<ItemLabel>(c)) {
+        label->setBackground(toQColor(colour));
+    } else if (auto* dropDown = as<DropDown>(c)) {
+        dropDown->setBackground(toQColor(colour));
+    }
+}
+
+void QtToolkit::portAddEntry(Component dropDown, const Text& entry) {
+    if (auto* d = as<DropDown>(dropDown)) d->appendEntry(entry);
+}
+
+int QtToolkit::portEntryCount(Component dropDown) const {
+    auto* d = as<DropDown>(dropDown);
+    return d == nullptr ? 0 : d->count();
+}
+
+Text QtToolkit::portEntryText(Component dropDown, int index) const {
+    auto* d = as<DropDown>(dropDown);
+    return d == nullptr ? Text{} : d->entry(index);
+}
+
+int QtToolkit::portSelection(Component dropDown) const {
+    auto* d = as<DropDown>(dropDown);
+    return d == nullptr ? -1 : d->currentIndex();
+}
+
+void QtToolkit::portSetSelection(Component dropDown, int index) {
+    auto* d = as<DropDown>(dropDown);
+    if (d == nullptr) return;
+    // Only `activated` reaches the program; blocking keeps the program's own
+    // selections silent for anyone else listening, too.
+    const QSignalBlocker blocker(d);
+    d->setCurrentIndex(index);
+    d->update();
+}
+
+void QtToolkit::portSetText(Component editBox, const Text& text) {
+    auto* edit = as<QLineEdit>(editBox);
+    if (edit == nullptr) return;
+    const QString shown = toQString(text);
+    edit->setText(shown);
+    editTexts_[editBox] = {text, edit->text()};
+}
+
+Text QtToolkit::portText(Component editBox) const {
+    auto* edit = as<QLineEdit>(editBox);
+    if (edit == nullptr) return {};
+    auto set = editTexts_.find(editBox);
+    if (set != editTexts_.end() && set->second.second == edit->text()) return set->second.first;
+    return toGbk(edit->text());
+}
+
+void QtToolkit::portSetFocus(Component c) {
+    if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+Component QtToolkit::portFocus() const {
+    if (!window_) return 0;
+    QWidget* focused = window_->focusWidget();
+    for (const auto& [id, w] : widgets_) {
+        if (w == focused) return id;
+    }
+    return 0;
+}
+
+std::pair<int, int> QtToolkit::portScreenSize() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {0, 0};
+    const QRect full = screen->geometry();
+    return {full.width(), full.height()};
+}
+
+void QtToolkit::portMessageBox(const Text& text, const Text& title) {
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok, nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool QtToolkit::portRegisterDropTarget() {
+    if (dropsAccepted_ || !window_) return false;
+    window_->acceptFileDrops([this](const std::vector<Text>& paths) { raiseFilesDropped(paths); });
+    dropsAccepted_ = true;
+    return true;
+}
+
+bool QtToolkit::portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
+                                   Text& chosen) {
+    QFileDialog dialog(window_.get());
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = nameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.front());
+    }
+    if (!startPath.empty()) dialog.selectFile(toQString(startPath));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return false;
+    chosen = toGbk(files.front());
+    return true;
+}
+
+int QtToolkit::portTextHeight(Component canvas, const Text&) const {
+    // One line's height in the canvas's font, as a GDI text extent's cy is:
+    // the same for every text.
+    auto* c = as<LogCanvas>(canvas);
+    return c == nullptr ? 0 : c->lineHeight();
+}
+
+void QtToolkit::portScrollUp(Component canvas, int pixels) {
+    if (auto* c = as<LogCanvas>(canvas)) c->scrollUp(pixels);
+}
+
+void QtToolkit::portFillStrip(Component canvas, int top, int height) {
+    if (auto* c = as<LogCanvas>(canvas)) c->fillStrip(top, height);
+}
+
+void QtToolkit::portDrawText(Component canvas, int x, int y, const Text& text) {
+    if (auto* c = as<LogCanvas>(canvas)) c->drawLine(x, y, toQString(text));
+}
+
+}  // namespace quorvel::ui::qt

@@ -1,0 +1,86 @@
+#pragma once
+// The toolkit layer on Qt 6 Widgets. Each port function maps one layer
+// operation onto a widget; user actions come back through the layer's
+// raise* functions. Needs a QApplication that outlives it.
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "ui/toolkit.h"
+
+namespace quorvel::ui::qt {
+
+class MainWindow;
+
+class QtToolkit : public Toolkit {
+public:
+    // Frame and caption that the layer's outer window size includes.
+    static constexpr int kFrameWidth = 6;
+    static constexpr int kFrameHeight = 29;
+
+    // Sets the application's style and its CJK-capable default font.
+    QtToolkit();
+    ~QtToolkit() override;
+
+    // Returns the widget of a component; nullptr for the window-less ones
+    // and for unknown references.
+    QWidget* widget(Component c) const;
+
+private:
+    void portCreate(const ComponentDesign& design) override;
+    void portCopy(Component original, Component copy) override;
+    void portShowWindow() override;
+    int portRun() override;
+
+    Geometry portGeometry(Component c) const override;
+    void portSetGeometry(Component c, Geometry g) override;
+    void portSetVisible(Component c, bool visible) override;
+    bool portVisible(Component c) const override;
+    void portSetCaption(Component c, const Text& caption) override;
+    Text portCaption(Component c) const override;
+    void portSetTextColour(Component c, Colour colour) override;
+    void portSetBackgroundColour(Component c, Colour colour) override;
+
+    void portAddEntry(Component dropDown, const Text& entry) override;
+    int portEntryCount(Component dropDown) const override;
+    Text portEntryText(Component dropDown, int index) const override;
+    int portSelection(Component dropDown) const override;
+    void portSetSelection(Component dropDown, int index) override;
+
+    void portSetText(Component editBox, const Text& text) override;
+    Text portText(Component editBox) const override;
+    void portSetFocus(Component c) override;
+    Component portFocus() const override;
+
+    std::pair<int, int> portScreenSize() const override;
+    void portMessageBox(const Text& text, const Text& title) override;
+    bool portRegisterDropTarget() override;
+    bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
+                            Text& chosen) override;
+
+    int portTextHeight(Component canvas, const Text& text) const override;
+    void portScrollUp(Component canvas, int pixels) override;
+    void portFillStrip(Component canvas, int top, int height) override;
+    void portDrawText(Component canvas, int x, int y, const Text& text) override;
+
+    // Makes the widget for a component of `kind` inside `parent`.
+    QWidget* makeWidget(Component c, ComponentKind kind, QWidget* parent);
+    template <typename W>
+    W* as(Component c) const;
+
+    std::unique_ptr<MainWindow> window_;
+    Component windowId_ = 0;
+    int windowWidth_ = 0;   // outer size, frame and caption included
+    int windowHeight_ = 0;
+    std::map<Component, QWidget*> widgets_;
+    std::map<Component, ComponentKind> kinds_;
+    std::map<Component, Text> captions_;  // exact GBK captions
+    // Each edit box's text as last set, and as shown, to read it back byte
+    // for byte while the user has not edited it.
+    std::map<Component, std::pair<Text, QString>> editTexts_;
+    bool dropsAccepted_ = false;
+};
+
+}  // namespace quorvel::ui::qt
