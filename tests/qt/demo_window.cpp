@@ -1,0 +1,69 @@
+#include "demo_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t storedCrc(const std::string& file, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && offset + i < file.size(); ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(file[offset + i])) << (8 * i);
+    }
+    return value;
+}
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+
+namespace {
+
+std::filesystem::path demoFile(const char* name) {
+    return std::filesystem::path(QUORVEL_DEMO_DIR) / name;
+}
+
+}  // namespace
+
+DemoWindow::DemoWindow(bool withTarget)
+    : state(toolkit, platform::ProgramLocation{}, "10000"), events(state) {
+    std::filesystem::copy_file(demoFile("quorvel.ini"), folder() / "quorvel.ini");
+    if (withTarget) std::filesystem::copy_file(demoFile("config.bin"), targetPath());
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder());
+    // The scratch folder's path is ASCII, so it is its own GBK form.
+    state.program = platform::ProgramLocation{folder().string(), "quorvel"};
+    toolkit.loadForm(events);
+    if (!QTest::qWaitForWindowExposed(window())) ADD_FAILURE() << "the window never showed";
+}
+
+DemoWindow::~DemoWindow() {
+    std::error_code ignored;
+    std::filesystem::current_path(previousFolder_, ignored);
+}
+
+QComboBox* DemoWindow::dropDown(int item) const {
+    return dynamic_cast<QComboBox*>(widget(state.grid.itemDropDowns.at(item - 1)));
+}
+
+QWidget* DemoWindow::label(int item) const { return widget(state.grid.itemLabels.at(item - 1)); }
+
+void DemoWindow::acceptEntry(int item, int index) {
+    QComboBox* box = dropDown(item);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitForWindowExposed(list->window())) ADD_FAILURE() << "the list never opened";
+    list->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+}  // namespace quorvel::test

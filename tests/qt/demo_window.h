@@ -1,0 +1,59 @@
+#pragma once
+// The program's window on the Qt backend, started on a fresh copy of the
+// demo (examples/demo) in a scratch folder, as the program entry does it.
+
+#include <QComboBox>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "patching/app_state.h"
+#include "test_support.h"
+#include "ui/events/events.h"
+#include "ui/qt/qt_toolkit.h"
+
+namespace quorvel::test {
+
+// Returns the CRC-32 (zip form) of `bytes`.
+std::uint32_t crc32(std::string_view bytes);
+
+// Returns the four bytes stored at `offset`, least significant first.
+std::uint32_t storedCrc(const std::string& file, std::size_t offset);
+
+// True when `done` holds within a few seconds, processing events meanwhile.
+bool waitFor(const std::function<bool()>& done);
+
+class DemoWindow {
+public:
+    // Copies the demo profile (and, when asked, its target) into a scratch
+    // folder, makes it the current folder and starts the window there.
+    explicit DemoWindow(bool withTarget = true);
+    ~DemoWindow();
+    DemoWindow(const DemoWindow&) = delete;
+    DemoWindow& operator=(const DemoWindow&) = delete;
+
+    const ui::Form& form() const { return toolkit.form(); }
+    QWidget* widget(ui::Component c) const { return toolkit.widget(c); }
+    QWidget* window() const { return toolkit.widget(form().窗口); }
+    QComboBox* dropDown(int item) const;  // 1-based
+    QWidget* label(int item) const;       // 1-based
+
+    // The scratch folder and the target's bytes on disk.
+    const std::filesystem::path& folder() const { return scratch_.path(); }
+    std::filesystem::path targetPath() const { return folder() / "config.bin"; }
+    std::string target() const { return readFile(targetPath()); }
+
+    // The user opens item's list, moves to entry `index` and presses Enter.
+    void acceptEntry(int item, int index);
+
+    ui::qt::QtToolkit toolkit;
+    patching::AppState state;
+    ui::ProgramEvents events;
+
+private:
+    ScratchDir scratch_;
+    std::filesystem::path previousFolder_;
+};
+
+}  // namespace quorvel::test

@@ -1,0 +1,112 @@
+// The open-file dialog behind "打开" and the owner-less message box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "demo_window.h"
+
+namespace quorvel::test {
+namespace {
+
+// Runs `act` on the modal widget of type W as soon as it shows.
+template <typename W>
+void whenShown(std::function<void(W*)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto* shown = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(shown);
+        }
+    });
+    poll->start(20);
+}
+
+QString pathBox(const DemoWindow& demo) {
+    return static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text();
+}
+
+TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
+    DemoWindow demo(false);  // no default target: the path box is empty
+    ASSERT_TRUE(pathBox(demo).isEmpty());
+    const auto chosen = demo.folder() / "config.bin";
+    std::filesystem::copy_file(std::filesystem::path(QUORVEL_DEMO_DIR) / "config.bin", chosen);
+    auto* button = static_cast<QPushButton*>(demo.widget(demo.form().按钮1));
+
+    // Cancelled: nothing changes.
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        EXPECT_EQ(dialog->selectedNameFilter(), filters.value(0));
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("config.bin (config.bin)")});
+    EXPECT_TRUE(pathBox(demo).isEmpty());
+    EXPECT_EQ(demo.dropDown(1)->currentIndex(), -1);
+
+    // Chosen: the path box shows the full path and the file is loaded.
+    const QString path = QString::fromStdString(chosen.string());
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        // The user types the path into the file name box and confirms.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "the dialog has no file name box";
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pathBox(demo), path);
+    EXPECT_EQ(demo.dropDown(2)->currentIndex(), 1);
+
+    // The next time the dialog starts at that file.
+    QStringList startedAt;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        startedAt = dialog->selectedFiles();
+        dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(startedAt, QStringList{path});
+}
+
+TEST(QtOpenDialog, SeveralPairsKeepTheirPatternsTogether) {
+    DemoWindow demo;
+    demo.toolkit.setDialogFilter(gbk("存档|*.sav;*.dat|全部|*.*"));
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_EQ(demo.toolkit.showOpenDialog(), 0);
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("存档 (*.sav *.dat)"), QStringLiteral("全部 (*.*)")}));
+}
+
+TEST(QtMessageBox, HasNoOwnerNoIconAndOnlyOk) {
+    DemoWindow demo;
+    bool seen = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        seen = true;
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->text(), QStringLiteral("初始化失败!"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("提示"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    demo.toolkit.messageBox(gbk("初始化失败!"), gbk("提示"));
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The built program in a real X window: starts it under its own Xvfb on a
+# fresh copy of the demo, saves a screenshot, picks 全屏 in the first
+# drop-down with real mouse and key events, and checks the target on disk:
+# the option's byte at 0x10 and a mended CRC-32 at 0x1C.
+#
+#   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
+set -euo pipefail
+
+program=$1
+demo=$2
+screenshot=${3:-$PWD/real_window.png}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window-XXXXXX")
+xvfb_pid=
+program_pid=
+cleanup() {
+  local status=$?
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$scratch"
+  exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "real window test: $*" >&2
+  [ -f "$scratch/program.log" ] && sed 's/^/  program: /' "$scratch/program.log" >&2
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_until() {
+  local tenths=$1
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+hex_at() {  # FILE OFFSET COUNT: the bytes as hex digits
+  od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -d ' \n'
+}
+
+crc_of_range() {  # FILE FROM: CRC-32 of the bytes from FROM to the end, as stored (LSB first)
+  # gzip's trailer holds the zip CRC-32 of its input, least significant byte first.
+  tail -c +"$(($2 + 1))" "$1" | gzip -c | tail -c 8 | head -c 4 | od -An -tx1 | tr -d ' \n'
+}
+
+# --- A scratch folder with the program beside the demo ----------------------
+cp "$program" "$scratch/quorvel"
+cp "$demo/quorvel.ini" "$demo/config.bin" "$scratch/"
+target=$scratch/config.bin
+# Spoil the stored checksum: only the program's fix-up can mend it.
+printf '\xde\xad\xbe\xef' | dd of="$target" bs=1 seek=$((0x1C)) conv=notrunc status=none
+[ "$(hex_at "$target" $((0x10)) 1)" = 00 ] || fail "the demo target does not start with 窗口"
+[ "$(hex_at "$target" $((0x1C)) 4)" != "$(crc_of_range "$target" $((0x20)))" ] || fail "checksum not spoiled"
+
+# --- Our own X server on a free display ----------------------------------------
+exec {display_fd}>"$scratch/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+wait_until 100 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+# --- The program, and its window ------------------------------------------------
+(cd "$scratch" && exec env QT_QPA_PLATFORM=xcb ./quorvel >"$scratch/program.log" 2>&1) &
+program_pid=$!
+
+find_window() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(find_window)" ]; }
+wait_until 200 has_window || fail "no window appeared"
+window=$(find_window)
+title=$(xdotool getwindowname "$window")
+[ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
+sleep 0.5  # let the first paint finish before the screenshot
+import -window "$window" "$screenshot" || fail "no screenshot"
+colours=$(identify -format %k "$screenshot")
+[ "$colours" -gt 8 ] || fail "the screenshot is nearly blank ($colours colours)"
+echo "real window test: screenshot saved to $screenshot"
+
+# --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
+# The drop-down stands at 101, 21 (60 x 20) in 参数设置, which is at 8, 66.
+popup_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+opened=no
+for attempt in 1 2 3; do
+  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
+  if wait_until 30 popup_open; then opened=yes; break; fi
+done
+[ "$opened" = yes ] || fail "the drop-down's list did not open"
+xdotool key Down Return
+
+written() {
+  [ "$(hex_at "$target" $((0x10)) 1)" = 01 ] &&
+    [ "$(hex_at "$target" $((0x1C)) 4)" = "$(crc_of_range "$target" $((0x20)))" ]
+}
+wait_until 100 written ||
+  fail "target not written: 0x10 holds $(hex_at "$target" $((0x10)) 1), 0x1C holds $(hex_at "$target" $((0x1C)) 4), CRC is $(crc_of_range "$target" $((0x20)))"
+
+# Nothing else changed: the demo target with 全屏 chosen.
+cp "$demo/config.bin" "$scratch/expected.bin"
+printf '\x01' | dd of="$scratch/expected.bin" bs=1 seek=$((0x10)) conv=notrunc status=none
+cmp "$scratch/expected.bin" "$target" || fail "other bytes of the target changed"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+echo "real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"

@@ -1,0 +1,132 @@
+// After start-up on the demo (three items in two columns) every widget
+// stands where the form and the grid put it.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "demo_window.h"
+#include "profile/colour.h"
+#include "ui/qt/drop_down.h"
+#include "ui/qt/item_label.h"
+
+namespace quorvel::test {
+namespace {
+
+QColor colourOf(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+TEST(QtWindowLayout, GridOfTwoColumnsEnlargesTheWindowByOneRow) {
+    DemoWindow demo;
+    const ui::Form& f = demo.form();
+    // Three items in two columns: one extra row, W = 360.
+    EXPECT_EQ(demo.toolkit.width(f.窗口), 382);
+    EXPECT_EQ(demo.toolkit.height(f.窗口), 267);
+    EXPECT_EQ(demo.window()->size(), QSize(382 - 6, 267 - 29));
+
+    struct Expected {
+        ui::Component component;
+        QRect geometry;
+    };
+    const Expected widgets[] = {
+        {f.分组框1, {8, 8, 360, 56}},   {f.编辑框1, {12, 18, 290, 24}},
+        {f.按钮1, {311, 18, 40, 24}},   {f.分组框2, {8, 66, 360, 97}},
+        {f.分组框3, {8, 163, 360, 68}}, {f.画板1, {2, 7, 350, 58}},
+    };
+    for (const Expected& e : widgets) {
+        EXPECT_EQ(demo.widget(e.component)->geometry(), e.geometry) << e.component;
+        EXPECT_TRUE(demo.widget(e.component)->isVisible()) << e.component;
+    }
+
+    const QPoint labels[] = {{23, 21}, {203, 21}, {23, 57}};
+    const char* names[] = {"画面模式", "帧率", "语言"};
+    QWidget* grid = demo.widget(f.分组框2);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        QWidget* label = demo.label(k);
+        QComboBox* box = demo.dropDown(k);
+        EXPECT_EQ(label->parentWidget(), grid);
+        EXPECT_EQ(box->parentWidget(), grid);
+        EXPECT_EQ(label->geometry(), QRect(labels[k - 1], QSize(72, 18)));
+        EXPECT_EQ(box->geometry(), QRect(labels[k - 1] + QPoint(78, 0), QSize(60, 20)));
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(static_cast<ui::qt::ItemLabel*>(label)->caption(), QString::fromUtf8(names[k - 1]));
+    }
+    // The templates stay hidden.
+    EXPECT_FALSE(demo.widget(f.标签1)->isVisible());
+    EXPECT_FALSE(demo.widget(f.组合框1)->isVisible());
+}
+
+TEST(QtWindowLayout, WindowIsCentredWithTheDemoCaption) {
+    DemoWindow demo;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(demo.window()->x(), static_cast<int>(screen.width() / 2.0 - 382 / 2.0));
+    EXPECT_EQ(demo.window()->y(), static_cast<int>((screen.height() - 30) / 2.0 - 267 / 2.0));
+    EXPECT_EQ(demo.window()->windowTitle(), QStringLiteral("示例设置修改器"));
+}
+
+TEST(QtWindowLayout, WindowHasAFixedFrameWithMinimiseAndClose) {
+    DemoWindow demo;
+    QWidget* window = demo.window();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
+}
+
+TEST(QtWindowLayout, DropDownsListTheOptionsAndShowTheProbedOnes) {
+    DemoWindow demo;
+    const QStringList entries[] = {{"窗口", "全屏"}, {"30帧", "60帧", "不限"}, {"简体中文", "英文"}};
+    const int probed[] = {0, 1, 0};  // config.bin holds 00, 3C00 and 04
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        QComboBox* box = demo.dropDown(k);
+        EXPECT_FALSE(box->isEditable());
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        EXPECT_EQ(shown, entries[k - 1]);
+        EXPECT_EQ(box->currentIndex(), probed[k - 1]);
+        // Entries are 2 pixels taller than the font needs.
+        EXPECT_EQ(box->view()->sizeHintForRow(0), box->view()->fontMetrics().height() + 2);
+    }
+    EXPECT_EQ(QString::fromStdString(demo.targetPath().string()),
+              static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text());
+}
+
+TEST(QtWindowLayout, ColoursComeFromTheProfile) {
+    DemoWindow demo;
+    auto* first = static_cast<ui::qt::ItemLabel*>(demo.label(1));
+    auto* third = static_cast<ui::qt::ItemLabel*>(demo.label(3));
+    auto* second = static_cast<ui::qt::ItemLabel*>(demo.label(2));
+    EXPECT_EQ(first->textColour(), colourOf(profile::colourFromName(gbk("蓝色"), 0)));
+    EXPECT_EQ(first->background(), std::nullopt);
+    EXPECT_EQ(third->background(), colourOf(profile::colourFromName(gbk("嫩黄"), 0)));
+    EXPECT_EQ(second->textColour(), std::nullopt);
+
+    auto* greyBox = static_cast<ui::qt::DropDown*>(demo.dropDown(1));
+    auto* whiteBox = static_cast<ui::qt::DropDown*>(demo.dropDown(2));
+    EXPECT_EQ(greyBox->background(), colourOf(profile::colourFromName(gbk("浅灰"), 1)));
+    EXPECT_EQ(greyBox->palette().color(QPalette::Button), *greyBox->background());
+    EXPECT_EQ(whiteBox->background(), QColor(Qt::white));
+
+    // The label paints its background and its text in those colours.
+    const QImage painted = third->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(1, 1), *third->background());
+}
+
+TEST(QtWindowLayout, PathBoxHasItsOwnFourteenPixelFont) {
+    DemoWindow demo;
+    EXPECT_EQ(demo.widget(demo.form().编辑框1)->font().pixelSize(), 14);
+    EXPECT_NE(demo.widget(demo.form().画板1)->font().pixelSize(), 14);
+}
+
+}  // namespace
+}  // namespace quorvel::test
