@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,8 @@ Text parsedValue(const profile::IniFile& ini, const Text& section, const Text& k
     std::string_view s = dropLeadingControls(section);
     std::string_view k = dropLeadingControls(key);
     if (s.empty() || k.empty()) return Text();
-    const Text* value = profile::findIniValue(ini, s, k);
-    return value == nullptr ? Text() : *value;
+    const std::optional<std::string_view> value = profile::findIniValue(ini, s, k);
+    return value ? Text(*value) : Text();
 }
 
 // Names taken from the input: what stands inside brackets and before "="

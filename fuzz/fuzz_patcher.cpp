@@ -1,0 +1,494 @@
+// The whole program on the headless backend: a random profile and a random
+// target in a scratch folder, then the start-up, loads and a sequence of
+// picks through the window's events. What each step may do to the target
+// is derived here from the profile text alone, with the profile reader and
+// the conversions only:
+//  * a load or the start-up never changes the target, and selects in each
+//    drop-down the option whose bytes stand at the item's location;
+//  * a pick changes the target only inside the chosen option's byte range
+//    at its location and inside the checksum's destination range, never
+//    shrinks it, and grows it only where those ranges pass its end; and it
+//    leaves exactly the bytes and the log line the rules give;
+//  * nothing else in the folder is touched.
+// Input layout (FuzzedDataProvider): the profile text, the target's bytes,
+// then the steps.
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/digest.h"
+#include "convert/hex.h"
+#include "convert/numbers.h"
+#include "convert/radix.h"
+#include "fuzz_support.h"
+#include "patching/app_state.h"
+#include "patching/patcher.h"
+#include "platform/platform.h"
+#include "profile/profile.h"
+#include "ui/events/events.h"
+#include "ui/headless/headless_toolkit.h"
+#include "ui/log_panel.h"
+
+namespace {
+
+using quorvel::ByteString;
+using quorvel::Text;
+namespace convert = quorvel::convert;
+namespace platform = quorvel::platform;
+namespace profile = quorvel::profile;
+namespace ui = quorvel::ui;
+using quorvel::fuzz::escaped;
+
+// Writes past this size fail, so a profile naming a far offset can't make
+// the fuzzer write gigabytes; such writes must then change nothing.
+constexpr std::int64_t kFileSizeLimit = 1 << 20;
+
+const Text kProgram = "\xB3\xCC\xD0\xF2";                // 程序
+const Text kFileNameKey = "\xCE\xC4\xBC\xFE\xC3\xFB";    // 文件名
+const Text kChecksumKey = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
+const Text kLocationKey = "\xB6\xA8\xCE\xBB";            // 定位
+const Text kOptionPrefix = "\xD1\xA1\xCF\xEE";           // 选项
+const Text kEndOfFile = "\xCE\xC4\xBC\xFE\xCE\xB2";      // 文件尾
+// → 请先打开修改文件,支持拖放!
+const Text kOpenFirst =
+    "\xA1\xFA \xC7\xEB\xCF\xC8\xB4\xF2\xBF\xAA\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
+    "\xD6\xA7\xB3\xD6\xCD\xCF\xB7\xC5!";
+// → 打开文件失败,可能被其它文件占用中!
+const Text kOpenFailed =
+    "\xA1\xFA \xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC,"
+    "\xBF\xC9\xC4\xDC\xB1\xBB\xC6\xE4\xCB\xFC\xCE\xC4\xBC\xFE\xD5\xBC\xD3\xC3\xD6\xD0!";
+// → 已读取到修改文件,请点选相应的[选项]即可修改!
+const Text kLoaded =
+    "\xA1\xFA \xD2\xD1\xB6\xC1\xC8\xA1\xB5\xBD\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
+    "\xC7\xEB\xB5\xE3\xD1\xA1\xCF\xE0\xD3\xA6\xB5\xC4[\xD1\xA1\xCF\xEE]"
+    "\xBC\xB4\xBF\xC9\xD0\xDE\xB8\xC4!";
+// → 定位地址超出文件范围!
+const Text kOutOfRange =
+    "\xA1\xFA \xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE\xB7\xB6\xCE\xA7!";
+// → 获取定位地址失败!
+const Text kPositionFailed = "\xA1\xFA \xBB\xF1\xC8\xA1\xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
+
+struct Folder {
+    std::filesystem::path dir, profile, target, missing, sub;
+};
+
+const Folder& folder() {
+    static const Folder f = [] {
+        const std::filesystem::path dir = quorvel::fuzz::scratchDir();
+        std::filesystem::create_directory(dir / "sub");
+        return Folder{dir, dir / "quorvel.ini", dir / "target.bin", dir / "missing.bin", dir / "sub"};
+    }();
+    return f;
+}
+
+Text pathText(const std::filesystem::path& path) { return platform::utf8ToGbk(path.string()); }
+
+// A byte range [begin, end) of the target that a pick may change.
+struct Range {
+    std::int64_t begin = 0, end = 0;
+    bool contains(std::int64_t at) const { return at >= begin && at < end; }
+};
+
+// Writes `bytes` at `at` the way a file does: a gap past the end reads as
+// zero bytes.
+void writeAt(ByteString& file, std::int64_t at, const ByteString& bytes) {
+    const auto end = static_cast<std::size_t>(at) + bytes.size();
+    if (file.size() < end) file.resize(end, '\0');
+    std::copy(bytes.begin(), bytes.end(), file.begin() + at);
+}
+
+// A write the target file takes: inside the 32-bit offsets and the size
+// limit. Others change nothing.
+bool writable(std::int64_t at, std::size_t size) {
+    return size == 0 || (at + static_cast<std::int64_t>(size) <= 0x7FFFFFFF &&
+                         at + static_cast<std::int64_t>(size) <= kFileSizeLimit);
+}
+
+// One option of an item, as the profile gives it.
+struct Option {
+    Text label, byteText;
+    bool hasByteText = false;
+};
+
+class Model {
+public:
+    explicit Model(Text profilePath) : profilePath_(std::move(profilePath)) {}
+
+    Text value(const Text& section, const Text& key) const {
+        return profile::readProfileValue(profilePath_, section, key);
+    }
+
+    Option option(const Text& section, int number) const {
+        const std::vector<Text> fields =
+            profile::splitText(value(section, kOptionPrefix + convert::intToText(number)), "|");
+        Option option;
+        if (!fields.empty()) option.label = fields[0];
+        if (fields.size() >= 2) {
+            option.byteText = fields[1];
+            option.hasByteText = true;
+        }
+        return option;
+    }
+
+    // The entry a load selects for `section` in `file`; -1 for none.
+    int probedEntry(const Text& section, const ByteString& file) const {
+        const Option first = option(section, 1);
+        if (!first.hasByteText || first.byteText.empty()) return -1;
+        const convert::Location location = convert::parseLocation(value(section, kLocationKey));
+        Text present;
+        if (location.offset >= 0 && static_cast<std::size_t>(location.offset) < file.size()) {
+            const std::size_t width = first.byteText.size() / 2;
+            present = convert::bytesToHex(file.substr(static_cast<std::size_t>(location.offset), width));
+        }
+        const int count = profile::countOptions(profilePath_, section, kOptionPrefix);
+        for (int j = 1; j <= count; ++j) {
+            const Option candidate = option(section, j);
+            if (candidate.hasByteText && candidate.byteText == present) return j - 1;
+        }
+        return -1;
+    }
+
+    // The checksum's destination and what the fix-up writes there, for the
+    // target as it stands after the option's write; nothing when the rule
+    // writes nothing.
+    std::optional<std::pair<std::int64_t, ByteString>> checksum(const ByteString& file) const {
+        const Text rule = value(kProgram, kChecksumKey);
+        if (rule.empty()) return std::nullopt;
+        const std::vector<Text> fields = profile::splitText(rule, "|");
+        if (fields.size() < 4) return std::nullopt;
+        Text destinationText = fields[1];
+        Text startText = fields[2];
+        Text endText = fields[3];
+        const std::int64_t destination = convert::floorToInt(convert::hexValue(destinationText));
+        const std::int64_t start = convert::floorToInt(convert::hexValue(startText));
+        if (destination < 0 || start < 0) return std::nullopt;
+        const std::int64_t size = static_cast<std::int64_t>(file.size());
+        const std::int64_t end =
+            fields[3] == kEndOfFile ? size : convert::floorToInt(convert::hexValue(endText));
+        ByteString covered;
+        if (end > start && start < size) {
+            covered = file.substr(static_cast<std::size_t>(start),
+                                  static_cast<std::size_t>(std::min(end, size) - start));
+        }
+        const Text digest = fields[0] == "md5" ? convert::md5Text(covered) : convert::crc32Text(covered);
+        return std::make_pair(destination, convert::hexToBytes(digest));
+    }
+
+    // The digest's destination range, as the invariant allows it.
+    std::optional<Range> checksumRange() const {
+        const Text rule = value(kProgram, kChecksumKey);
+        const std::vector<Text> fields = profile::splitText(rule, "|");
+        if (fields.size() < 4) return std::nullopt;
+        Text destinationText = fields[1];
+        Text startText = fields[2];
+        const std::int64_t destination = convert::floorToInt(convert::hexValue(destinationText));
+        if (destination < 0 || convert::floorToInt(convert::hexValue(startText)) < 0) return std::nullopt;
+        return Range{destination, destination + (fields[0] == "md5" ? 16 : 4)};
+    }
+
+private:
+    Text profilePath_;
+};
+
+// The default target's name from the profile, checked to stay inside the
+// scratch folder: one plain name, never the profile itself. Nothing when
+// the input must be skipped.
+std::optional<Text> safeDefaultName(const Model& model, bool& hasName) {
+    const std::vector<Text> fields = profile::splitText(model.value(kProgram, kFileNameKey), "|");
+    hasName = !fields.empty();
+    if (!hasName) return Text();
+    const Text name = platform::nativeRelativePath(fields[0]);
+    const std::string native = platform::gbkToUtf8(name);
+    if (name.find('\0') != Text::npos || native.find('/') != std::string::npos ||
+        native.find('\0') != std::string::npos || native == "." || native == ".." ||
+        native == "quorvel.ini") {
+        return std::nullopt;
+    }
+    return name;
+}
+
+class Run {
+public:
+    Run(const Text& profileText, const ByteString& targetBytes) {
+        const Folder& f = folder();
+        quorvel::fuzz::writeFile(f.profile, profileText);
+        // An old modification time, new at every run: the reader's cache
+        // then trusts the stamp instead of comparing the bytes at every read,
+        // as it does for a profile that was not just written.
+        static const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        static std::int64_t runs = 0;
+        std::filesystem::last_write_time(f.profile, past + std::chrono::microseconds(++runs));
+        quorvel::fuzz::writeFile(f.target, targetBytes);
+        profileText_ = profileText;
+        file_ = targetBytes;
+    }
+
+    // Starts the program; false when the profile names a default target
+    // outside the scratch folder (the input is skipped).
+    bool start() {
+        const Folder& f = folder();
+        Model model(pathText(f.profile));
+        bool hasName = false;
+        const std::optional<Text> name = safeDefaultName(model, hasName);
+        if (!name) return false;
+
+        state_ = std::make_unique<quorvel::patching::AppState>(
+            toolkit_, platform::ProgramLocation{pathText(f.dir), "quorvel"}, "10000");
+        events_ = std::make_unique<ui::ProgramEvents>(*state_);
+        toolkit_.loadForm(*events_);
+
+        items_ = profile::readItemNames(pathText(f.profile));
+        QUORVEL_FUZZ_CHECK(state_->itemCount == static_cast<int>(items_.size()), "item count");
+        QUORVEL_FUZZ_CHECK(state_->grid.itemDropDowns.size() == items_.size(), "one drop-down per item");
+        selections_.assign(items_.size(), -1);
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            const int options = profile::countOptions(pathText(f.profile), items_[k], kOptionPrefix);
+            QUORVEL_FUZZ_CHECK(toolkit_.entryCount(dropDown(k)) == options,
+                               "drop-down of " + escaped(items_[k]) + " lists another number of options");
+        }
+        const Text candidate = platform::joinPath(pathText(f.dir), *name);
+        if (hasName && platform::fileExists(candidate)) {
+            expectLoad(candidate, model);
+        } else {
+            QUORVEL_FUZZ_CHECK(lastLine() == kOpenFirst, "start-up without a default target");
+            expectUnchanged("start-up");
+        }
+        return true;
+    }
+
+    void load(const Text& path, int how) {
+        const std::size_t linesBefore = drawn();
+        Model model(pathText(folder().profile));
+        switch (how) {
+            case 0:
+                toolkit_.userDropFiles({path});
+                break;
+            case 1:
+                toolkit_.queueDialogChoice(path);
+                toolkit_.userClickOpen();
+                break;
+            default:
+                quorvel::patching::loadTarget(*state_, path);
+                break;
+        }
+        QUORVEL_FUZZ_CHECK(drawn() > linesBefore, "a load wrote no line");
+        expectLoad(path, model);
+    }
+
+    void clearPathBox() { toolkit_.setText(toolkit_.form().编辑框1, Text()); }
+
+    // Accepts `entry` in the item's list; -1 accepts in an empty list (the
+    // event then names option 0, which no item has).
+    void pick(std::size_t item, int entry) {
+        const Folder& f = folder();
+        Model model(pathText(f.profile));
+        const ui::Component list = dropDown(item);
+        const ByteString before = file_;
+        const std::size_t linesBefore = drawn();
+        const bool pathBoxEmpty = toolkit_.text(toolkit_.form().编辑框1).empty();
+
+        // What the rules give, from the profile text.
+        const Text& section = items_[item];
+        const int optionNumber = entry + 1;
+        const convert::Location location =
+            convert::parseLocation(convert::toHalfWidth(model.value(section, kLocationKey)));
+        const Option option = optionNumber >= 1 ? model.option(section, optionNumber) : Option{};
+        const std::optional<ByteString> bytes =
+            option.hasByteText ? convert::strictHexToBytes(option.byteText) : std::nullopt;
+        std::vector<Range> allowed;
+        if (bytes && location.offset >= 0) {
+            allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
+        }
+        if (const std::optional<Range> digest = model.checksumRange()) allowed.push_back(*digest);
+
+        if (entry < 0) {
+            toolkit_.userAcceptEmptyList(list);
+        } else {
+            toolkit_.userChooseEntry(list, entry);
+            selections_[item] = entry;
+        }
+        file_ = quorvel::fuzz::readFile(f.target);
+        const std::string where = "pick of entry " + std::to_string(entry) + " in [" + escaped(section) + "]";
+
+        // The invariant: changes only inside the allowed ranges, no shrinking,
+        // growth only where a range passes the end.
+        QUORVEL_FUZZ_CHECK(file_.size() >= before.size(), where + ": the target shrank");
+        std::int64_t furthest = static_cast<std::int64_t>(before.size());
+        for (const Range& r : allowed) furthest = std::max(furthest, r.end);
+        QUORVEL_FUZZ_CHECK(static_cast<std::int64_t>(file_.size()) <= furthest, where + ": grew past every range");
+        for (std::size_t i = 0; i < file_.size(); ++i) {
+            const bool changed = i >= before.size() ? file_[i] != '\0' : file_[i] != before[i];
+            if (!changed) continue;
+            const bool inRange = std::any_of(allowed.begin(), allowed.end(),
+                                             [&](const Range& r) { return r.contains(static_cast<std::int64_t>(i)); });
+            QUORVEL_FUZZ_CHECK(inRange, where + ": byte " + std::to_string(i) + " changed outside the ranges");
+        }
+
+        // The exact outcome.
+        ByteString expected = before;
+        std::vector<Text> lines;
+        if (pathBoxEmpty) {
+            lines.push_back(kOpenFirst);
+        } else if (!loaded_ || location.value >= static_cast<double>(before.size())) {
+            lines.push_back(kOutOfRange);
+        } else {
+            if (location.offset == 0) {
+                lines.push_back(kPositionFailed);
+            } else {
+                const bool ok = bytes && writable(location.offset, bytes->size());
+                if (ok) writeAt(expected, location.offset, *bytes);
+                lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
+                                section + "  [" + option.label + (ok ? "]  --OK--" : "]  --Fail--"));
+            }
+            if (const auto digest = model.checksum(expected); digest && writable(digest->first, digest->second.size())) {
+                writeAt(expected, digest->first, digest->second);
+            }
+        }
+        QUORVEL_FUZZ_CHECK(file_ == expected, where + ": the target holds other bytes than the rules give");
+        QUORVEL_FUZZ_CHECK(newLines(linesBefore) == pieces(lines),
+                           where + ": log lines [" + joined(newLines(linesBefore)) + "] instead of [" +
+                               joined(pieces(lines)) + "]");
+        checkSelections("after a " + where);
+    }
+
+    // Nothing but the target may change in the folder, and the profile never.
+    void checkFolder() const {
+        const Folder& f = folder();
+        QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(f.profile) == profileText_, "the profile changed");
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(f.dir)) entries.push_back(entry.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        QUORVEL_FUZZ_CHECK((entries == std::vector<std::string>{"quorvel.ini", "sub", "target.bin"}),
+                           "files came or went in the folder");
+        QUORVEL_FUZZ_CHECK(std::filesystem::is_empty(f.sub), "something was put in the sub-folder");
+    }
+
+    std::size_t itemCount() const { return items_.size(); }
+    int entryCount(std::size_t item) const { return toolkit_.entryCount(dropDown(item)); }
+
+private:
+    ui::Component dropDown(std::size_t item) const { return state_->grid.itemDropDowns[item]; }
+
+    std::size_t drawn() const { return toolkit_.drawCalls(toolkit_.form().画板1).size(); }
+
+    Text lastLine() const {
+        const auto& calls = toolkit_.drawCalls(toolkit_.form().画板1);
+        return calls.empty() ? Text() : calls.back().text;
+    }
+
+    std::vector<Text> newLines(std::size_t from) const {
+        std::vector<Text> lines;
+        const auto& calls = toolkit_.drawCalls(toolkit_.form().画板1);
+        for (std::size_t i = from; i < calls.size(); ++i) lines.push_back(calls[i].text);
+        return lines;
+    }
+
+    static std::string joined(const std::vector<Text>& lines) {
+        std::string out;
+        for (const Text& line : lines) out += (out.empty() ? "" : " / ") + escaped(line);
+        return out;
+    }
+
+    // The texts a panel draws for these lines (empty pieces draw nothing).
+    static std::vector<Text> pieces(const std::vector<Text>& lines) {
+        std::vector<Text> out;
+        for (const Text& line : lines) {
+            for (const Text& piece : ui::splitLogLines(line)) {
+                if (!piece.empty()) out.push_back(piece);
+            }
+        }
+        return out;
+    }
+
+    void expectUnchanged(const std::string& what) {
+        QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(folder().target) == file_, what + " changed the target");
+    }
+
+    // After a load of `path`: the line, the target untouched, the selections.
+    void expectLoad(const Text& path, const Model& model) {
+        expectUnchanged("a load");
+        const Text box = toolkit_.text(toolkit_.form().编辑框1);
+        const bool opens = box == pathText(folder().target);
+        QUORVEL_FUZZ_CHECK(box == path.substr(0, path.find_first_of("\r\n")), "path box after a load");
+        QUORVEL_FUZZ_CHECK((state_->targetFile != nullptr) == opens,
+                           "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
+        loaded_ = opens;
+        if (!opens) {
+            QUORVEL_FUZZ_CHECK(lastLine() == kOpenFailed, "open-failure line");
+        } else {
+            QUORVEL_FUZZ_CHECK(lastLine() == kLoaded, "loaded line");
+            for (std::size_t k = 0; k < items_.size(); ++k) selections_[k] = model.probedEntry(items_[k], file_);
+        }
+        checkSelections("after a load of " + escaped(path));
+    }
+
+    void checkSelections(const std::string& when) const {
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            QUORVEL_FUZZ_CHECK(toolkit_.selection(dropDown(k)) == selections_[k],
+                               when + ": drop-down of [" + escaped(items_[k]) + "] shows entry " +
+                                   std::to_string(toolkit_.selection(dropDown(k))) + ", not " +
+                                   std::to_string(selections_[k]));
+        }
+    }
+
+    ui::HeadlessToolkit toolkit_;
+    std::unique_ptr<quorvel::patching::AppState> state_;
+    std::unique_ptr<ui::ProgramEvents> events_;
+    std::vector<Text> items_;
+    std::vector<int> selections_;
+    Text profileText_;
+    ByteString file_;  // the target as it should stand
+    bool loaded_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    platform::setCurrentDirectory(pathText(folder().dir));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const Text profileText = input.ConsumeRandomLengthString(16384);
+    const ByteString targetBytes = input.ConsumeRandomLengthString(4096);
+
+    Run run(profileText, targetBytes);
+    if (!run.start()) return -1;
+    const Folder& f = folder();
+    for (int step = 0; step < 32 && input.remaining_bytes() > 0; ++step) {
+        const int action = input.ConsumeIntegralInRange(0, 9);
+        const int how = input.ConsumeIntegralInRange(0, 2);
+        switch (action) {
+            case 0:
+                run.load(pathText(f.target), how);
+                break;
+            case 1:
+                run.load(pathText(input.ConsumeBool() ? f.missing : f.sub), how);
+                break;
+            case 2:
+                run.clearPathBox();
+                break;
+            default: {
+                if (run.itemCount() == 0) break;
+                const auto item = input.ConsumeIntegralInRange<std::size_t>(0, run.itemCount() - 1);
+                const int entries = run.entryCount(item);
+                run.pick(item, entries == 0 ? -1 : input.ConsumeIntegralInRange(0, entries - 1));
+                break;
+            }
+        }
+    }
+    run.checkFolder();
+    return 0;
+}

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under fuzz/corpus/<target>/ and the dictionary
+fuzz/profile.dict. Run it again when the test data changes; the outputs are
+committed byte for byte.
+
+Seeds come from the profile fixtures (tests/profile/data/*.ini), the demo
+(examples/demo/) and the worked example. The targets that read their input
+with FuzzedDataProvider get it in that layout: strings from the front, each
+ended by a backslash and another byte (a backslash inside is doubled), and
+the numbers from the back, last one first.
+
+Run it from anywhere: python3 fuzz/make_corpus.py
+"""
+
+import pathlib
+import shutil
+import struct
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FUZZ = ROOT / "fuzz"
+CORPUS = FUZZ / "corpus"
+PROFILES = sorted((ROOT / "tests/profile/data").glob("*.ini"))
+DEMO = ROOT / "examples/demo"
+SMALL = 8192  # seeds stay small
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def provider_string(data):
+    """A string as FuzzedDataProvider.ConsumeRandomLengthString reads it."""
+    return data.replace(b"\\", b"\\\\") + b"\\ "
+
+
+def provider_tail(numbers):
+    """Bytes that ConsumeIntegral* read from the back, first one last."""
+    return bytes(reversed(numbers))
+
+
+def fresh(target):
+    folder = CORPUS / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    return folder
+
+
+WORKED = gbk("""\
+[程序]
+标题=示例设置修改器
+Ver=1.2
+文件名=target.bin|target.bin
+ad=修改前请先备份文件
+参数表列数=2
+效验文件=crc32|1C|20|文件尾
+
+[画面模式]
+定位=0x10
+选项1=窗口|00
+选项2=全屏|01
+文本颜色=蓝色
+选项背景=浅灰
+
+[帧率]
+定位=12h
+选项1=30帧|1E00
+选项2=60帧|3C00
+选项3=不限|FF00
+
+[语言]
+定位=14
+选项1=简体中文|04
+选项2=英文|09
+文本背景=嫩黄
+""".replace("\n", "\r\n"))
+
+# The faults the program mends, each as a small profile.
+MENDS = {
+    # The probe selects the matched option's own entry.
+    "probe_own_entry": gbk("[程序]\r\n文件名=target.bin\r\n参数表列数=1\r\n[开关]\r\n定位=4\r\n"
+                           "选项1=开启|EB90\r\n选项2=开|0405\r\n"),
+    # Byte texts that are not whole pairs write nothing.
+    "partial_hex": gbk("[程序]\r\n文件名=target.bin\r\n[坏]\r\n定位=2\r\n选项1=a|EB9\r\n"
+                       "选项2=b|EB 90\r\n选项3=c|XY\r\n选项4=d\r\n选项5=e|\r\n"),
+    # Checksum rules with too few fields or negative offsets.
+    "checksum_rules": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=md5|80000000|0|文件尾\r\n"
+                          "[项]\r\n定位=0x1\r\n选项1=x|AA\r\n选项2=y|BB\r\n"),
+    "checksum_short": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=md5|10\r\n[项]\r\n定位=1h\r\n选项1=x|AA\r\n"),
+    "checksum_growth": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=md5|100|4|20\r\n[项]\r\n定位=0x3\r\n"
+                           "选项1=x|AABBCCDD\r\n"),
+    "full_width": gbk("[程序]\r\n文件名=target.bin\r\n参数表列数=２\r\n[项]\r\n定位=０ｘ１Ａｈ\r\n"
+                      "选项1=x|eb90\r\n选项2=y|EB90\r\n"),
+    "no_options": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=crc|0|4|文件尾\r\n[空]\r\n定位=2\r\n选项0=x|AA\r\n"),
+}
+
+
+def counting(size):
+    return bytes(i & 0xFF for i in range(size))
+
+
+def demo_target():
+    data = bytearray(counting(0x40))
+    data[0x10] = 0x00
+    data[0x12:0x14] = b"\x3C\x00"
+    data[0x14] = 0x04
+    data[0x1C:0x20] = struct.pack("<I", zlib.crc32(bytes(data[0x20:])))
+    return bytes(data)
+
+
+def patcher_steps():
+    """Load, pick every entry of the first items, load a folder, pick again."""
+    steps = []
+    steps += [0, 0]                    # load target.bin by a drop
+    for item in range(3):
+        for entry in range(3):
+            steps += [3, 0, item, entry]  # pick
+    steps += [1, 1, 0]                 # load the folder by the dialog
+    steps += [3, 0, 0, 1]
+    steps += [2, 0]                    # clear the path box
+    steps += [3, 0, 1, 0]
+    steps += [0, 2]                    # load target.bin directly
+    steps += [3, 0, 0, 0]
+    return steps
+
+
+def write_profile_corpus():
+    folder = fresh("fuzz_profile")
+    for path in PROFILES:
+        if path.stat().st_size <= SMALL:
+            shutil.copyfile(path, folder / path.name)
+    shutil.copyfile(DEMO / "quorvel.ini", folder / "demo.ini")
+    (folder / "worked_example_target.ini").write_bytes(WORKED)
+    for name, profile in MENDS.items():
+        (folder / f"{name}.ini").write_bytes(profile)
+
+
+def write_patcher_corpus():
+    folder = fresh("fuzz_patcher")
+    steps = provider_tail(patcher_steps())
+    demo = (DEMO / "quorvel.ini").read_bytes()
+    seeds = {
+        "worked_example": (WORKED, demo_target()),
+        # The demo as shipped names config.bin, which the folder lacks.
+        "demo_as_shipped": (demo, demo_target()),
+        "demo": (demo.replace(b"config.bin", b"target.bin"), demo_target()),
+        "empty_target": (WORKED, b""),
+    }
+    for name, profile in MENDS.items():
+        seeds[name] = (profile, counting(0x30))
+    for path in PROFILES:
+        if path.stat().st_size <= SMALL:
+            seeds["profile_" + path.stem] = (path.read_bytes(), counting(0x20))
+    for name, (profile, target) in seeds.items():
+        data = provider_string(profile) + provider_string(target) + steps
+        (folder / name).write_bytes(data)
+
+
+def write_convert_corpus():
+    folder = fresh("fuzz_convert")
+    texts = ["1A2B", "6699", "ff", "０ｘ１Ａ", "１Ａ", "000A", "", "ZZ", "101", "FFFFFFFF",
+             "4294967296", "F" * 40, "1g", "0x1A", " 1A", "12.5", "0x1A2Bh", "1A2BH", "7FFFFFFF",
+             "80000000", "100000000", "F" * 16, "0xh", "1e3", "1d3", "-4", "3列", "2.9999999999999",
+             "AbCd", "AB CD", "AB|CD", "确定|A1B2", "a||b", "|", "EB90", "开启|EB90"]
+    for i, text in enumerate(texts):
+        front = struct.pack("<d", 2.5) + provider_string(b"|") + provider_string(gbk(text))
+        raw = gbk(text) + b"\x00\x41\xA3\xC1"
+        tail = provider_tail([16, 10] + list(struct.pack("<d", 3000000000.0)) + [7, 0, 0, 0, 3, 0])
+        (folder / f"text_{i:02d}").write_bytes(front + raw + tail)
+
+
+def write_log_panel_corpus():
+    folder = fresh("fuzz_log_panel")
+    lines = ["a\r\nb", "a\n\rb", "a\r\n", "", "→ 请先打开修改文件,支持拖放!",
+             "0x1A0 --> EB90  自动保存  [开启]  --OK--", "x" * 200]
+    data = b"".join(provider_string(gbk(line)) for line in lines * 2)
+    (folder / "spec_lines").write_bytes(data + provider_tail([0]))
+    (folder / "short_panel").write_bytes(data + provider_tail([1, 20]))
+
+
+# libFuzzer dictionary: the profile's section and key names, the marks of
+# its grammar and a few values, in GBK.
+DICT_WORDS = [
+    ("program", "[程序]"), ("program_name", "程序"), ("option1", "选项1"), ("option2", "选项2"),
+    ("option_prefix", "选项"), ("location", "定位"), ("checksum", "效验文件"),
+    ("end_of_file", "文件尾"), ("md5", "md5"), ("file_name", "文件名"), ("columns", "参数表列数"),
+    ("title", "标题"), ("version", "Ver"), ("ad", "ad"),
+    ("open", "["), ("close", "]"), ("equals", "="), ("bar", "|"), ("hex_prefix", "0x"),
+    ("hex_suffix", "h"), ("line_end", "\r\n"), ("target", "target.bin"),
+    ("full_width_x", "ｘ"), ("full_width_one", "１"),
+]
+
+
+def dict_escape(data):
+    return "".join(chr(b) if 0x20 <= b < 0x7F and b not in (0x22, 0x5C) else f"\\x{b:02X}" for b in data)
+
+
+def write_dict():
+    with open(FUZZ / "profile.dict", "w", encoding="ascii", newline="\n") as out:
+        out.write("# Profile names and marks in GBK (written by fuzz/make_corpus.py).\n")
+        for name, word in DICT_WORDS:
+            out.write(f'{name}="{dict_escape(gbk(word))}"\n')
+
+
+if __name__ == "__main__":
+    write_profile_corpus()
+    write_patcher_corpus()
+    write_convert_corpus()
+    write_log_panel_corpus()
+    write_dict()
