@@ -16,6 +16,9 @@ const Text& OptionFields::byteText() const { return hasByteText() ? fields[1] : 
 Text optionKey(int number) { return Text(texts::kOptionPrefix) + convert::intToText(number); }
 
 OptionFields readOption(const Text& profilePath, const Text& section, int number) {
+    // Options count from 1: a pick in an empty list asks for option 0, and
+    // a key "选项0" in the profile must not answer it.
+    if (number < 1) return OptionFields{};
     Text value = profile::readProfileValue(profilePath, section, optionKey(number));
     return OptionFields{profile::splitText(value, texts::kFieldSeparator)};
 }

@@ -21,7 +21,8 @@ struct OptionFields {
 // Returns the key of option `number`: "选项" + the number in decimal.
 Text optionKey(int number);
 
-// Returns option `number` of item `section`, read afresh from the profile.
+// Returns option `number` of item `section`, read afresh from the profile;
+// no fields for a number below 1.
 OptionFields readOption(const Text& profilePath, const Text& section, int number);
 
 }  // namespace quorvel::patching

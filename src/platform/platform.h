@@ -98,9 +98,9 @@ std::optional<ByteString> readWholeFile(const Text& path);
 // files of 2^31 bytes or more are refused at open. Closed when destroyed.
 class TargetFile {
 public:
-    // Returns the opened file, or nullptr when the path is empty, names no
-    // file, names a folder, is not readable and writable, or the file holds
-    // 2^31 bytes or more.
+    // Returns the opened file, or nullptr when the path is empty, holds "*"
+    // or "?" (no Windows file name does), names no file, names a folder, is
+    // not readable and writable, or the file holds 2^31 bytes or more.
     static std::unique_ptr<TargetFile> open(const Text& path);
 
     ~TargetFile();

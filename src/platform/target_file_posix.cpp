@@ -51,6 +51,10 @@ bool passesFileSizeLimit(std::int64_t end) {
 
 std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
     if (path.empty()) return nullptr;
+    // "*" and "?" name no file on Windows, and "?" is what a character
+    // without a GBK form becomes: such a path must not open a file that
+    // happens to be named with a real "?".
+    if (path.find_first_of("*?") != Text::npos) return nullptr;
     ignoreFileSizeSignal();
     // O_NONBLOCK keeps a FIFO from hanging the open; only regular files pass.
     int fd = ::open(gbkToUtf8(path).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

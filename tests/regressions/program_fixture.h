@@ -1,0 +1,87 @@
+#pragma once
+// The whole program in a scratch folder on the headless backend, for the
+// regression and bad-input tests: a profile given as GBK bytes, targets
+// beside it, picks and drops as the user makes them, and the log read back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "patching/app_state.h"
+#include "patching/patcher.h"
+#include "platform/platform.h"
+#include "test_support.h"
+#include "ui/events/events.h"
+#include "ui/headless/headless_toolkit.h"
+
+namespace quorvel::test {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // Writes the profile beside the program, byte for byte.
+    void writeProfileBytes(std::string_view gbkBytes) { dir.write("quorvel.ini", gbkBytes); }
+
+    // Copies a fixture from tests/regressions/data as the profile.
+    void writeProfileFixture(const std::string& name) {
+        writeProfileBytes(readFile(sourceDataDir("regressions/data") / name));
+    }
+
+    // Writes a target beside the program and returns its path (UTF-8).
+    std::string writeTarget(const std::string& name, std::string_view bytes) {
+        return dir.write(name, bytes).string();
+    }
+    std::string target(const std::string& name) const { return dir.read(name); }
+
+    // Creates the state and loads the form, which runs the start-up.
+    void start() {
+        ASSERT_TRUE(platform::setCurrentDirectory(platform::utf8ToGbk(dir.path().string())));
+        state = std::make_unique<patching::AppState>(
+            toolkit, platform::ProgramLocation{platform::utf8ToGbk(dir.path().string()), "quorvel"}, "12345");
+        events = std::make_unique<ui::ProgramEvents>(*state);
+        toolkit.loadForm(*events);
+    }
+
+    // Drops one file given by its UTF-8 path, converted to GBK as a
+    // backend does (a character without a GBK form becomes "?").
+    void dropUtf8(const std::string& utf8Path) { toolkit.userDropFiles({platform::utf8ToGbk(utf8Path)}); }
+
+    ui::Component dropDown(int item) const { return state->grid.itemDropDowns.at(item - 1); }
+    int selection(int item) const { return toolkit.selection(dropDown(item)); }
+    int entryCount(int item) const { return toolkit.entryCount(dropDown(item)); }
+    void choose(int item, int entry) { toolkit.userChooseEntry(dropDown(item), entry); }
+
+    // Every line drawn on the log panel, as GBK bytes, oldest first.
+    std::vector<std::string> logGbk() const {
+        std::vector<std::string> lines;
+        for (const auto& call : toolkit.drawCalls(toolkit.form().画板1)) lines.push_back(call.text);
+        return lines;
+    }
+    std::string lastLine() const {
+        const auto lines = logGbk();
+        return lines.empty() ? std::string() : utf8(lines.back());
+    }
+
+    ScratchDir dir;
+    ui::HeadlessToolkit toolkit;
+    std::unique_ptr<patching::AppState> state;
+    std::unique_ptr<ui::ProgramEvents> events;
+};
+
+// The fixed lines, in UTF-8.
+inline const std::string kBannerStart = "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ";
+inline const std::string kOpenFirst = "→ 请先打开修改文件,支持拖放!";
+inline const std::string kOpenFailed = "→ 打开文件失败,可能被其它文件占用中!";
+inline const std::string kLoaded = "→ 已读取到修改文件,请点选相应的[选项]即可修改!";
+inline const std::string kOutOfRange = "→ 定位地址超出文件范围!";
+
+// Returns `size` bytes 00, 01, 02, ... (wrapping).
+inline std::string countingBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i);
+    return bytes;
+}
+
+}  // namespace quorvel::test
