@@ -7,33 +7,9 @@
 namespace quorvel::test {
 namespace {
 
-const char kWorkedExample[] = R"([程序]
-标题=示例设置修改器
-Ver=1.2
-文件名=config.bin|config.bin
-ad=修改前请先备份文件
-参数表列数=2
-效验文件=crc32|1C|20|文件尾
-
-[画面模式]
-定位=0x10
-选项1=窗口|00
-选项2=全屏|01
-文本颜色=蓝色
-选项背景=浅灰
-
-[帧率]
-定位=12h
-选项1=30帧|1E00
-选项2=60帧|3C00
-选项3=不限|FF00
-
-[语言]
-定位=14
-选项1=简体中文|04
-选项2=英文|09
-文本背景=嫩黄
-)";
+// The bundled demo is the worked example profile (GBK, CR LF lines) with
+// its config.bin: 窗口, 60帧 and 简体中文 in force, a valid CRC-32 at 0x1C.
+std::string demoFile(const char* name) { return readFile(sourceDataDir("../examples/demo") / name); }
 
 // The zip CRC-32, bit by bit: an oracle independent of the program's own.
 std::uint32_t referenceCrc32(const std::string& bytes) {
@@ -51,17 +27,10 @@ std::uint32_t storedLittleEndian(const std::string& bytes, std::size_t at) {
     return value;
 }
 
-std::string exampleTarget() {
-    std::string bytes = countingBytes(0x40);
-    bytes[0x10] = '\x00';                     // 窗口
-    bytes[0x12] = '\x3C', bytes[0x13] = '\0';  // 60帧
-    bytes[0x14] = '\x09';                     // 英文
-    return bytes;
-}
-
 TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
-    writeProfile(kWorkedExample);
-    writeTarget("config.bin", exampleTarget());
+    dir.write("quorvel.ini", demoFile("quorvel.ini"));
+    const std::string before = demoFile("config.bin");
+    writeTarget("config.bin", before);
     start();
 
     EXPECT_EQ(utf8(toolkit.caption(form().窗口)), "示例设置修改器");
@@ -89,10 +58,10 @@ TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(toolkit.backgroundColour(label(3)), 0x00D8D8u);
     EXPECT_EQ(toolkit.backgroundColour(dropDown(2)), 0xFFFFFFu);
 
-    // The probe: 窗口, 60帧, 英文.
+    // The probe: 窗口, 60帧, 简体中文.
     EXPECT_EQ(selection(1), 0);
     EXPECT_EQ(selection(2), 1);
-    EXPECT_EQ(selection(3), 1);
+    EXPECT_EQ(selection(3), 0);
 
     // Centred on 1920 x 1080, 15 pixels above the middle.
     EXPECT_EQ(toolkit.left(form().窗口), 769);
@@ -102,8 +71,9 @@ TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
     choose(1, 1);  // 全屏
     const std::string after = target("config.bin");
     EXPECT_EQ(after[0x10], '\x01');
+    EXPECT_EQ(storedLittleEndian(before, 0x1C), referenceCrc32(before.substr(0x20)));
     EXPECT_EQ(storedLittleEndian(after, 0x1C), referenceCrc32(after.substr(0x20)));
-    std::string expected = exampleTarget();
+    std::string expected = before;
     expected[0x10] = '\x01';
     EXPECT_EQ(after.substr(0, 0x1C), expected.substr(0, 0x1C));
     EXPECT_EQ(after.substr(0x20), expected.substr(0x20));
@@ -111,7 +81,7 @@ TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
 }
 
 TEST_F(PatcherTest, RefusedDropTargetShowsMessageBoxAndStops) {
-    writeProfile(kWorkedExample);
+    dir.write("quorvel.ini", demoFile("quorvel.ini"));
     toolkit.setDropTargetAnswer(false);
     start();
 
