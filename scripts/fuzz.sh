@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset `fuzz`, clang) and runs each one for
+# a bounded time: scripts/fuzz.sh [seconds-per-target] (default 60).
+# Each run starts from a copy of the committed seed corpus in a scratch
+# folder, so the committed corpus is never rewritten. Prints every target's
+# executions and coverage, keeps any crashing input under build/fuzz/findings
+# and exits non-zero when a target found anything.
+# The caller installs what is missing first (scripts/setup.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+seconds=${1:-60}
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
+  echo "usage: scripts/fuzz.sh [seconds-per-target]" >&2
+  exit 2
+fi
+targets=(fuzz_profile fuzz_convert fuzz_log_panel fuzz_patcher)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+# The targets' own scratch files (profiles, targets) go to tmpfs when there is one.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export QUORVEL_FUZZ_SCRATCH=$(mktemp -d /dev/shm/quorvel-fuzz.XXXXXX)
+  trap 'rm -rf "$scratch" "$QUORVEL_FUZZ_SCRATCH"' EXIT
+else
+  export QUORVEL_FUZZ_SCRATCH=$scratch/files
+fi
+findings=$root/build/fuzz/findings
+mkdir -p "$findings"
+
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+  echo "=== fuzz $target for ${seconds}s"
+  corpus=$scratch/$target
+  mkdir -p "$corpus" "$findings/$target"
+  cp -r "fuzz/corpus/$target/." "$corpus/"
+  log=$scratch/$target.log
+  status=0
+  "build/fuzz/fuzz/$target" \
+    -dict="$root/fuzz/profile.dict" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/$target/" \
+    "$corpus" >"$log" 2>&1 || status=$?
+  # The last status line holds the coverage: "#N DONE cov: C ft: F ...".
+  done_line=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$done_line")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$done_line")
+  if ((status != 0)); then
+    failed+=("$target")
+    grep -E '^== invariant|ERROR|SUMMARY|Test unit written' "$log" || tail -n 40 "$log"
+    verdict="FOUND (inputs in $findings/$target)"
+  else
+    verdict="nothing found"
+  fi
+  line="$target: ${runs:-?} executions (${rate:-?}/s), cov ${cov:-?}, ft ${ft:-?}: $verdict"
+  echo "$line"
+  summary+=("$line")
+done
+
+echo "=== fuzz summary (${seconds}s per target)"
+printf '%s\n' "${summary[@]}"
+if ((${#failed[@]})); then
+  echo "fuzz: findings in ${failed[*]}" >&2
+  exit 1
+fi
