@@ -95,7 +95,9 @@ TEST(QtWindowLayout, DropDownsListTheOptionsAndShowTheProbedOnes) {
         EXPECT_EQ(shown, entries[k - 1]);
         EXPECT_EQ(box->currentIndex(), probed[k - 1]);
         // Entries are 2 pixels taller than the font needs.
+        box->showPopup();
         EXPECT_EQ(box->view()->sizeHintForRow(0), box->view()->fontMetrics().height() + 2);
+        box->hidePopup();
     }
     EXPECT_EQ(QString::fromStdString(demo.targetPath().string()),
               static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text());

@@ -24,9 +24,24 @@ public:
 
 }  // namespace
 
-DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
-    setEditable(false);
-    setItemDelegate(new EntryDelegate(this));
+DropDown::DropDown(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+
+void DropDown::showPopup() {
+    if (!listStyled_) {
+        listStyled_ = true;
+        setItemDelegate(new EntryDelegate(this));
+    }
+    view()->setPalette(listPalette());
+    QComboBox::showPopup();
+}
+
+QPalette DropDown::listPalette() const {
+    QPalette palette = QApplication::palette(this);
+    if (background_) {
+        palette.setColor(QPalette::Button, *background_);
+        palette.setColor(QPalette::Base, *background_);
+    }
+    return palette;
 }
 
 void DropDown::appendEntry(const Text& entry) {
@@ -45,13 +60,7 @@ Text DropDown::entry(int index) const {
 
 void DropDown::setBackground(std::optional<QColor> colour) {
     background_ = colour;
-    QPalette palette = QApplication::palette(this);
-    if (colour) {
-        palette.setColor(QPalette::Button, *colour);
-        palette.setColor(QPalette::Base, *colour);
-    }
-    setPalette(palette);
-    view()->setPalette(palette);
+    setPalette(listPalette());
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QPalette>
 #include <optional>
 
 #include "convert/text.h"
@@ -25,8 +26,15 @@ public:
     void setBackground(std::optional<QColor> colour);
     std::optional<QColor> background() const { return background_; }
 
+    // Opens the list, giving it the entry height and the background first.
+    void showPopup() override;
+
 private:
     std::optional<QColor> background_;
+    // The list is made only when first opened: a profile may have
+    // thousands of drop-downs that are never opened.
+    bool listStyled_ = false;
+    QPalette listPalette() const;
 };
 
 }  // namespace quorvel::ui::qt

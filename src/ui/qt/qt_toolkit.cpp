@@ -143,7 +143,7 @@ void QtToolkit::portCopy(Component original, Component copy) {
     portSetCaption(copy, portCaption(original));
     if (made == nullptr || source == nullptr) return;
     made->setGeometry(source->geometry());
-    made->setFont(source->font());
+    if (source->testAttribute(Qt::WA_SetFont)) made->setFont(source->font());
     if (auto* label = dynamic_cast<ItemLabel*>(source)) {
         auto* labelCopy = static_cast<ItemLabel*>(made);
         labelCopy->setTextColour(label->textColour());

@@ -1,0 +1,104 @@
+// Time from the start of the program to its window on screen, on the Qt
+// backend (offscreen platform), for profiles of 20, 200 and 2,000 items.
+// Measured in-process from the toolkit's creation to the window being
+// exposed: the start-up reads the profile, builds the grid, fills the lists,
+// loads the default target, and the first paint draws every control.
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "patching/app_state.h"
+#include "ui/events/events.h"
+#include "ui/qt/qt_toolkit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// GBK bytes of the Chinese texts the generated profile needs.
+const std::string kProgram = "\xB3\xCC\xD0\xF2";        // 程序
+const std::string kTitle = "\xB1\xEA\xCC\xE2";          // 标题
+const std::string kFileName = "\xCE\xC4\xBC\xFE\xC3\xFB";  // 文件名
+const std::string kColumns = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";  // 参数表列数
+const std::string kChecksum = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
+const std::string kEndOfFile = "\xCE\xC4\xBC\xFE\xCE\xB2";       // 文件尾
+const std::string kItem = "\xCF\xEE\xC4\xBF";            // 项目
+const std::string kLocation = "\xB6\xA8\xCE\xBB";        // 定位
+const std::string kOption = "\xD1\xA1\xCF\xEE";          // 选项
+const std::string kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
+const std::string kBlue = "\xC0\xB6\xC9\xAB";            // 蓝色
+
+// A profile of `items` items in 4 columns, three options each, one byte per
+// item at offset 0x100 + k, and a CRC-32 rule; the target beside it.
+void writeDemo(const fs::path& folder, int items) {
+    std::ofstream ini(folder / "quorvel.ini", std::ios::binary);
+    ini << "[" << kProgram << "]\r\n"
+        << kTitle << "=bench " << items << "\r\n"
+        << kFileName << "=target.bin|target.bin\r\n"
+        << kColumns << "=4\r\n"
+        << kChecksum << "=crc32|0|4|" << kEndOfFile << "\r\n";
+    for (int k = 1; k <= items; ++k) {
+        char location[16];
+        std::snprintf(location, sizeof location, "%X", 0x100 + k);
+        ini << "[" << kItem << k << "]\r\n" << kLocation << "=" << location << "\r\n";
+        for (int j = 1; j <= 3; ++j) {
+            char bytes[8];
+            std::snprintf(bytes, sizeof bytes, "%02X", j - 1);
+            ini << kOption << j << "=" << kOption << j << "|" << bytes << "\r\n";
+        }
+        if (k % 3 == 0) ini << kTextColour << "=" << kBlue << "\r\n";
+    }
+    std::ofstream target(folder / "target.bin", std::ios::binary);
+    target << std::string(static_cast<std::size_t>(0x100 + items + 1), '\x01');
+}
+
+// Seconds from the toolkit's creation to the window exposed on screen.
+double startToShown(const fs::path& folder) {
+    const auto start = Clock::now();
+    quorvel::ui::qt::QtToolkit toolkit;
+    quorvel::patching::AppState state(toolkit, {folder.string(), "quorvel"}, "10000");
+    quorvel::ui::ProgramEvents events(state);
+    toolkit.loadForm(events);
+    QWidget* window = toolkit.widget(toolkit.form().窗口);
+    if (!QTest::qWaitForWindowExposed(window, 30000)) {
+        std::fprintf(stderr, "the window never showed\n");
+        std::exit(1);
+    }
+    QCoreApplication::processEvents();  // the first paint
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto appStart = Clock::now();
+    QApplication application(argc, argv);
+    std::printf("QApplication created in %.3f s\n",
+                std::chrono::duration<double>(Clock::now() - appStart).count());
+
+    const fs::path root = fs::temp_directory_path() / "quorvel-window-bench";
+    fs::remove_all(root);
+    std::printf("%8s %12s %12s\n", "items", "best (s)", "median (s)");
+    for (int items : {20, 200, 2000}) {
+        const fs::path folder = root / std::to_string(items);
+        fs::create_directories(folder);
+        writeDemo(folder, items);
+        fs::current_path(folder);
+        std::vector<double> runs;
+        for (int run = 0; run < 5; ++run) runs.push_back(startToShown(folder));
+        std::sort(runs.begin(), runs.end());
+        std::printf("%8d %12.3f %12.3f\n", items, runs.front(), runs[runs.size() / 2]);
+    }
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(root);
+    return 0;
+}
