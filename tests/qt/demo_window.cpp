@@ -38,6 +38,16 @@ DemoWindow::DemoWindow(bool withTarget)
     : state(toolkit, platform::ProgramLocation{}, "10000"), events(state) {
     std::filesystem::copy_file(demoFile("quorvel.ini"), folder() / "quorvel.ini");
     if (withTarget) std::filesystem::copy_file(demoFile("config.bin"), targetPath());
+    start();
+}
+
+DemoWindow::DemoWindow(const std::string& profile)
+    : state(toolkit, platform::ProgramLocation{}, "10000"), events(state) {
+    scratch_.write("quorvel.ini", profile);
+    start();
+}
+
+void DemoWindow::start() {
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder());
     // The scratch folder's path is ASCII, so it is its own GBK form.

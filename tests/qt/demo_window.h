@@ -29,6 +29,8 @@ public:
     // Copies the demo profile (and, when asked, its target) into a scratch
     // folder, makes it the current folder and starts the window there.
     explicit DemoWindow(bool withTarget = true);
+    // The same with the given GBK profile text and no target.
+    explicit DemoWindow(const std::string& profile);
     ~DemoWindow();
     DemoWindow(const DemoWindow&) = delete;
     DemoWindow& operator=(const DemoWindow&) = delete;
@@ -52,6 +54,8 @@ public:
     ui::ProgramEvents events;
 
 private:
+    void start();
+
     ScratchDir scratch_;
     std::filesystem::path previousFolder_;
 };

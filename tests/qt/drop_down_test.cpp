@@ -57,6 +57,16 @@ TEST(QtDropDown, TheChoiceArrivesThroughTheEventQueue) {
     ASSERT_TRUE(waitFor([&] { return demo.target().substr(0x12, 2) == "\xFF\x00"s; }));
 }
 
+TEST(QtDropDown, ChoiceWithoutATargetMovesTheFocusToThePathBox) {
+    DemoWindow demo(false);
+    QWidget* pathBox = demo.widget(demo.form().编辑框1);
+    demo.widget(demo.form().按钮1)->setFocus();
+    demo.acceptEntry(1, 1);
+    // The reminder to open a file first puts the focus in the path box.
+    ASSERT_TRUE(waitFor([&] { return demo.toolkit.focus() == demo.form().编辑框1; }));
+    EXPECT_EQ(demo.window()->focusWidget(), pathBox);
+}
+
 TEST(QtDropDown, ProgramMadeSelectionsWriteNothing) {
     DemoWindow demo;
     const std::string before = demo.target();

@@ -77,10 +77,13 @@ wait_until 200 has_window || fail "no window appeared"
 window=$(find_window)
 title=$(xdotool getwindowname "$window")
 [ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
-sleep 0.5  # let the first paint finish before the screenshot
-import -window "$window" "$screenshot" || fail "no screenshot"
-colours=$(identify -format %k "$screenshot")
-[ "$colours" -gt 8 ] || fail "the screenshot is nearly blank ($colours colours)"
+# The first paint may still be on its way: retake until the window shows
+# more than a few colours.
+painted() {
+  import -window "$window" "$screenshot" 2>/dev/null &&
+    [ "$(identify -format %k "$screenshot")" -gt 8 ]
+}
+wait_until 100 painted || fail "the window stayed blank (see $screenshot)"
 echo "real window test: screenshot saved to $screenshot"
 
 # --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
@@ -89,9 +92,10 @@ popup_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/nul
 opened=no
 for attempt in 1 2 3; do
   xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
-  if wait_until 30 popup_open; then opened=yes; break; fi
+  if wait_until 100 popup_open; then opened=yes; break; fi
 done
 [ "$opened" = yes ] || fail "the drop-down's list did not open"
+sleep 0.2  # the list takes the keyboard once it is shown
 xdotool key Down Return
 
 written() {

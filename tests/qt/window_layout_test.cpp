@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 
 #include "demo_window.h"
@@ -122,6 +123,51 @@ TEST(QtWindowLayout, ColoursComeFromTheProfile) {
     // The label paints its background and its text in those colours.
     const QImage painted = third->grab().toImage();
     EXPECT_EQ(painted.pixelColor(1, 1), *third->background());
+}
+
+TEST(QtWindowLayout, GroupBoxCutsOffItemsBeyondItsEdge) {
+    // Four items in four columns: no enlarging, so item 4 (left 563) lies
+    // outside 参数设置's 540 pixels.
+    DemoWindow demo(gbk("[程序]\r\n参数表列数=4\r\n文件名=x|x\r\n"
+                        "[一]\r\n[二]\r\n[三]\r\n[四]\r\n"));
+    EXPECT_EQ(demo.toolkit.width(demo.form().窗口), 562);
+    EXPECT_EQ(demo.label(4)->x(), 563);
+    EXPECT_TRUE(demo.label(4)->isVisible());
+    EXPECT_TRUE(demo.label(4)->visibleRegion().isEmpty());
+    EXPECT_TRUE(demo.dropDown(4)->visibleRegion().isEmpty());
+    EXPECT_FALSE(demo.label(3)->visibleRegion().isEmpty());
+}
+
+// Renders `caption` on a label, and `plain` as the reference: the same
+// place, font and colours, drawn without any "&" rule.
+struct LabelPair {
+    QImage label, reference;
+};
+LabelPair renderLabel(const QString& caption, const QString& plain) {
+    QWidget parent;
+    ui::qt::ItemLabel label(&parent);
+    label.setGeometry(0, 0, 72, 18);
+    label.setCaption(caption);
+    LabelPair pair{label.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                   QImage(72, 18, QImage::Format_RGB32)};
+    pair.reference.fill(label.palette().color(QPalette::Button));
+    QPainter painter(&pair.reference);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(QPalette::WindowText));
+    painter.drawText(QRect(0, 0, 72, 18), Qt::AlignCenter | Qt::TextSingleLine, plain);
+    return pair;
+}
+
+TEST(QtWindowLayout, LabelsFollowThePrefixRule) {
+    // "&&" shows one "&".
+    const LabelPair doubled = renderLabel(QStringLiteral("a&&b"), QStringLiteral("a&b"));
+    EXPECT_TRUE(doubled.label == doubled.reference);
+    // A single "&" is not shown: it underlines the next character.
+    const LabelPair single = renderLabel(QStringLiteral("a&b"), QStringLiteral("a&b"));
+    EXPECT_FALSE(single.label == single.reference);
+    // Without "&" the caption is drawn as it is, centred.
+    const LabelPair none = renderLabel(QStringLiteral("画面"), QStringLiteral("画面"));
+    EXPECT_TRUE(none.label == none.reference);
 }
 
 TEST(QtWindowLayout, PathBoxHasItsOwnFourteenPixelFont) {
