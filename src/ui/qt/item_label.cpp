@@ -21,7 +21,9 @@ void ItemLabel::setBackground(std::optional<QColor> colour) {
 
 void ItemLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), background_.value_or(palette().color(QPalette::Button)));
+    // Without a colour of its own the label shows its container's face, as
+    // the face-coloured label does on a face-coloured group box.
+    if (background_) painter.fillRect(rect(), *background_);
     painter.setPen(text_.value_or(palette().color(QPalette::WindowText)));
     painter.setFont(font());
     // A caption wider than the label is cut at both edges by the widget's

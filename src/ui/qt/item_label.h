@@ -20,7 +20,7 @@ public:
 
     // Sets the text colour; nothing means the palette's text colour.
     void setTextColour(std::optional<QColor> colour);
-    // Sets the background; nothing means the palette's face colour.
+    // Sets the background; nothing shows the container's face colour.
     void setBackground(std::optional<QColor> colour);
     std::optional<QColor> textColour() const { return text_; }
     std::optional<QColor> background() const { return background_; }
