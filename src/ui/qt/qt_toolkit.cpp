@@ -161,7 +161,6 @@ void QtToolkit::portCopy(Component original, Component copy) {
 void QtToolkit::portShowWindow() {
     if (!window_) return;
     window_->show();
-    window_->raise();
     window_->activateWindow();
 }
 
