@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "demo_window.h"
 
@@ -89,6 +91,21 @@ TEST(QtDropDown, ClosingTheListWithEscapeWritesNothing) {
     list->setCurrentIndex(list->model()->index(1, 0));
     QTest::keyClick(list, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !list->window()->isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(demo.target(), before);
+}
+
+TEST(QtDropDown, TurningTheWheelOverAClosedListWritesNothing) {
+    DemoWindow demo;
+    const std::string before = demo.target();
+    QComboBox* box = demo.dropDown(1);
+    const QPointF centre(box->width() / 2.0, box->height() / 2.0);
+    for (int notch : {-120, 120, -120}) {
+        QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(), QPoint(0, notch),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
     QTest::qWait(50);
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(demo.target(), before);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include "ui/qt/qt_text.h"
 
@@ -34,6 +35,8 @@ void DropDown::showPopup() {
     view()->setPalette(listPalette());
     QComboBox::showPopup();
 }
+
+void DropDown::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 QPalette DropDown::listPalette() const {
     QPalette palette = QApplication::palette(this);

@@ -29,6 +29,11 @@ public:
     // Opens the list, giving it the entry height and the background first.
     void showPopup() override;
 
+protected:
+    // Turning the wheel over a closed list must not count as a choice: it
+    // would write to the target while the user only meant to scroll.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     std::optional<QColor> background_;
     // The list is made only when first opened: a profile may have
