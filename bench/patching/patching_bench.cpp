@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "patching/app_state.h"
 #include "patching/patcher.h"
@@ -79,6 +80,14 @@ void checksumFigures(const fs::path& dir) {
     const double md5sum =
         secondsOf([&] { std::system(("md5sum " + quoted + " > /dev/null").c_str()); });
 
+    // The same reads the fix-up makes, with no digest: what reading costs here.
+    const double plainRead = secondsOf([&] {
+        auto file = platform::TargetFile::open(target.string());
+        std::vector<char> buffer(256 << 10);
+        while (file->readInto(buffer.data(), static_cast<std::int32_t>(buffer.size())) > 0) {
+        }
+    });
+
     for (const char* kind : {"md5", "crc32"}) {
         // Destination 0, range 0x10..end: the whole GiB but the first bytes.
         writeText(dir / "quorvel.ini", "[" + kProgram + "]\n" + kFileName + "=none|none\n" +
@@ -92,6 +101,7 @@ void checksumFigures(const fs::path& dir) {
     }
     std::printf("md5sum over the same file:  %.3f s\n", md5sum);
     std::printf("cat > /dev/null (plain read): %.3f s\n", cat);
+    std::printf("the fix-up's reads alone:     %.3f s\n", plainRead);
     std::printf("peak memory of this process:  %.1f MiB\n", peakKilobytes() / 1024.0);
     fs::remove(target);
 }
