@@ -11,7 +11,8 @@
 //    leaves exactly the bytes and the log line the rules give;
 //  * nothing else in the folder is touched.
 // Input layout (FuzzedDataProvider): the profile text, the target's bytes,
-// then the steps.
+// then the steps (a step that edits the profile takes its text from the
+// front as well).
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/resource.h>
@@ -219,18 +220,16 @@ std::optional<Text> safeDefaultName(const Model& model, bool& hasName) {
 class Run {
 public:
     Run(const Text& profileText, const ByteString& targetBytes) {
-        const Folder& f = folder();
-        quorvel::fuzz::writeFile(f.profile, profileText);
-        // An old modification time, new at every run: the reader's cache
-        // then trusts the stamp instead of comparing the bytes at every read,
-        // as it does for a profile that was not just written.
-        static const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-        static std::int64_t runs = 0;
-        std::filesystem::last_write_time(f.profile, past + std::chrono::microseconds(++runs));
-        quorvel::fuzz::writeFile(f.target, targetBytes);
-        profileText_ = profileText;
+        writeProfile(profileText);
+        quorvel::fuzz::writeFile(folder().target, targetBytes);
         file_ = targetBytes;
     }
+
+    // The user edits the profile while the program runs: `added` goes in
+    // front, so its sections and keys win over the old ones of their names.
+    // The grid and the lists stay as the start-up made them; every later
+    // read sees the new text.
+    void editProfile(const Text& added) { writeProfile(added + profileText_); }
 
     // Starts the program; false when the profile names a default target
     // outside the scratch folder (the input is skipped).
@@ -409,6 +408,18 @@ private:
         return out;
     }
 
+    void writeProfile(const Text& text) {
+        const Folder& f = folder();
+        quorvel::fuzz::writeFile(f.profile, text);
+        // An old modification time, new at every write: the reader's cache
+        // then trusts the stamp instead of comparing the bytes at every read,
+        // as it does for a profile that was not just written.
+        static const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        static std::int64_t writes = 0;
+        std::filesystem::last_write_time(f.profile, past + std::chrono::microseconds(++writes));
+        profileText_ = text;
+    }
+
     void expectUnchanged(const std::string& what) {
         QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(folder().target) == file_, what + " changed the target");
     }
@@ -426,7 +437,12 @@ private:
             QUORVEL_FUZZ_CHECK(lastLine() == kOpenFailed, "open-failure line");
         } else {
             QUORVEL_FUZZ_CHECK(lastLine() == kLoaded, "loaded line");
-            for (std::size_t k = 0; k < items_.size(); ++k) selections_[k] = model.probedEntry(items_[k], file_);
+            for (std::size_t k = 0; k < items_.size(); ++k) {
+                // An option added to the profile after the start-up has no
+                // entry: the selection is cleared.
+                const int entry = model.probedEntry(items_[k], file_);
+                selections_[k] = entry < toolkit_.entryCount(dropDown(k)) ? entry : -1;
+            }
         }
         checkSelections("after a load of " + escaped(path));
     }
@@ -478,7 +494,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 run.load(pathText(input.ConsumeBool() ? f.missing : f.sub), how);
                 break;
             case 2:
-                run.clearPathBox();
+                if (how == 1) {
+                    run.editProfile(input.ConsumeRandomLengthString(4096));
+                } else {
+                    run.clearPathBox();
+                }
                 break;
             default: {
                 if (run.itemCount() == 0) break;

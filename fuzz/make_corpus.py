@@ -154,6 +154,13 @@ def write_patcher_corpus():
     for name, (profile, target) in seeds.items():
         data = provider_string(profile) + provider_string(target) + steps
         (folder / name).write_bytes(data)
+    # The profile edited while the program runs: a new checksum rule and an
+    # option that the item's list, made at start-up, lacks.
+    edit = gbk("[程序]\r\n效验文件=md5|10|20|文件尾\r\n[画面模式]\r\n定位=0x10\r\n"
+               "选项1=窗口|00\r\n选项2=全屏|01\r\n选项3=新|07\r\n")
+    edit_steps = provider_tail([0, 0, 3, 0, 0, 1, 2, 1, 3, 0, 0, 0, 3, 0, 0, 1, 0, 2])
+    data = provider_string(WORKED) + provider_string(demo_target()) + provider_string(edit) + edit_steps
+    (folder / "edited_profile").write_bytes(data)
 
 
 def write_convert_corpus():
