@@ -54,7 +54,7 @@ for target in "${targets[@]}"; do
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$done_line")
   if ((status != 0)); then
     failed+=("$target")
-    grep -E '^== invariant|ERROR|SUMMARY|Test unit written' "$log" || tail -n 40 "$log"
+    grep -E '^== |ERROR|SUMMARY|Test unit written' "$log" || tail -n 40 "$log"
     verdict="FOUND (inputs in $findings/$target)"
   else
     verdict="nothing found"
