@@ -17,13 +17,15 @@ Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t 
                  convert::DigestKind kind) {
     convert::Digest digest(kind);
     target.seekFromStart(start);
-    if (count > 0) {
+    if (count > ReadAhead::kPieceBytes) {
         // Piece by piece, so memory stays bounded whatever the range's size;
         // the next piece is read while this one is digested.
         ReadAhead pieces(target, count);
         for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next()) {
             digest.feed(piece.data(), piece.size());
         }
+    } else if (count > 0) {
+        digest.feed(target.readBytes(static_cast<std::int32_t>(count)));
     }
     return digest.finish();
 }

@@ -3,6 +3,7 @@
 #include "convert/digest.h"
 #include "convert/hex.h"
 #include "patcher_fixture.h"
+#include "patching/read_ahead.h"
 
 namespace quorvel::test {
 namespace {
@@ -95,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"LowerCaseDigits", "md5|a|e0|ff", 0xA, 0xE0, 0xFF, true},
                       RuleCase{"ExtraFieldsIgnored", "md5|10|20|40|x", 0x10, 0x20, 0x40, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class LargeRangeTest : public ChecksumTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LargeRangeTest, RangeLargerThanOnePieceIsDigestedWhole) {
+    const std::string kind = GetParam();
+    std::string bytes = countingBytes(3 * patching::ReadAhead::kPieceBytes + 12345);
+    const std::string after = pickWithRule(kind + "|10|20|文件尾", bytes);
+    bytes[0xF0] = '\xAA';
+    const std::string range = bytes.substr(0x20);
+    const std::string digest = kind == "md5" ? md5Of(range) : crcOf(range);
+    bytes.replace(0x10, digest.size(), digest);
+    EXPECT_EQ(after, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LargeRangeTest, ::testing::Values("md5", "crc32"));
 
 TEST_F(ChecksumTest, DestinationPastTheEndGrowsTheTarget) {
     const std::string after = pickWithRule("crc|104|0|10");
