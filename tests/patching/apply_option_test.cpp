@@ -1,6 +1,6 @@
 // Applying an option: the checks before the write, the write, the result
 // line, and the byte texts that must write nothing.
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -17,7 +17,7 @@ std::string oneItemProfile(const std::string& location, const std::string& optio
 
 const char kOnOff[] = "选项1=关闭|75E8\n选项2=开启|EB90\n";
 
-class ApplyTest : public PatcherTest {
+class ApplyTest : public ProgramTest {
 protected:
     void startWith(const std::string& profile, const std::string& bytes) {
         writeProfile(profile);

@@ -1,12 +1,12 @@
 // The window's events on the headless toolkit: the open dialog, dropped
 // files and folders, and picks.
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 
 namespace quorvel::test {
 namespace {
 using namespace std::string_literals;
 
-class EventsTest : public PatcherTest {
+class EventsTest : public ProgramTest {
 protected:
     void SetUp() override {
         writeProfile("[程序]\n文件名=save.dat|save.dat\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n");

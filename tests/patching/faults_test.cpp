@@ -7,7 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -24,7 +24,7 @@ int inChild(Body body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class FaultsTest : public PatcherTest {
+class FaultsTest : public ProgramTest {
 protected:
     void SetUp() override {
         writeProfile("[程序]\n参数表列数=1\n[A]\n定位=2\n选项1=a|0000\n选项2=b|4142\n");

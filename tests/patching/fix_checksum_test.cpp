@@ -2,7 +2,7 @@
 // rules that must write nothing.
 #include "convert/digest.h"
 #include "convert/hex.h"
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 #include "patching/read_ahead.h"
 
 namespace quorvel::test {
@@ -11,7 +11,7 @@ using namespace std::string_literals;
 
 // A pick that writes byte 0xAA at offset 0xF0 of a 0x100-byte target, then
 // fixes the checksum by `rule` (empty: no rule).
-class ChecksumTest : public PatcherTest {
+class ChecksumTest : public ProgramTest {
 protected:
     std::string pickWithRule(const std::string& rule, std::string bytes = countingBytes(0x100)) {
         std::string profile = "[程序]\n参数表列数=1\n";

@@ -1,5 +1,5 @@
 // Loading a target and probing every item for the option in force.
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -12,7 +12,7 @@ struct ProbeCase {
     int expectedSelection; // -1: cleared
 };
 
-class ProbeTest : public PatcherTest, public ::testing::WithParamInterface<ProbeCase> {};
+class ProbeTest : public ProgramTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(ProbeTest, SelectsTheOptionInForce) {
     const ProbeCase& c = GetParam();
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"NoOptions", "定位=4\n", kEb90At4, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PatcherTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
+TEST_F(ProgramTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
     writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=old|00\n选项2=two|41\n");
     writeTarget("target.bin", "\0A"s);
     start();
@@ -75,7 +75,7 @@ TEST_F(PatcherTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
     EXPECT_EQ(selection(1), -1);
 }
 
-TEST_F(PatcherTest, FailedLoadKeepsSelectionsAndShowsThePath) {
+TEST_F(ProgramTest, FailedLoadKeepsSelectionsAndShowsThePath) {
     writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n");
     const std::string good = writeTarget("target.bin", "\0A"s);
     start();
@@ -90,7 +90,7 @@ TEST_F(PatcherTest, FailedLoadKeepsSelectionsAndShowsThePath) {
     EXPECT_EQ(state->targetFile, nullptr);
 }
 
-TEST_F(PatcherTest, ProfileWithoutItemsLoadsWithOneLine) {
+TEST_F(ProgramTest, ProfileWithoutItemsLoadsWithOneLine) {
     writeProfile("[程序]\n文件名=target.bin|*.*\n");
     writeTarget("target.bin", "xyz");
     start();

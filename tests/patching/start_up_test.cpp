@@ -2,7 +2,7 @@
 // a start-up can end.
 #include <cstdint>
 
-#include "patcher_fixture.h"
+#include "program_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -27,7 +27,7 @@ std::uint32_t storedLittleEndian(const std::string& bytes, std::size_t at) {
     return value;
 }
 
-TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
+TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
     dir.write("quorvel.ini", demoFile("quorvel.ini"));
     const std::string before = demoFile("config.bin");
     writeTarget("config.bin", before);
@@ -80,7 +80,7 @@ TEST_F(PatcherTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(lastLine(), "0x10 --> 01  画面模式  [全屏]  --OK--");
 }
 
-TEST_F(PatcherTest, RefusedDropTargetShowsMessageBoxAndStops) {
+TEST_F(ProgramTest, RefusedDropTargetShowsMessageBoxAndStops) {
     dir.write("quorvel.ini", demoFile("quorvel.ini"));
     toolkit.setDropTargetAnswer(false);
     start();
@@ -98,7 +98,7 @@ TEST_F(PatcherTest, RefusedDropTargetShowsMessageBoxAndStops) {
     EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
 }
 
-TEST_F(PatcherTest, MissingProfileWritesOneLineAndStops) {
+TEST_F(ProgramTest, MissingProfileWritesOneLineAndStops) {
     start();
 
     EXPECT_EQ(log(), std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345"});
@@ -109,7 +109,7 @@ TEST_F(PatcherTest, MissingProfileWritesOneLineAndStops) {
     EXPECT_TRUE(toolkit.windowShown());
 }
 
-TEST_F(PatcherTest, StartUpWithoutDefaultTargetWritesTheHint) {
+TEST_F(ProgramTest, StartUpWithoutDefaultTargetWritesTheHint) {
     writeProfile("[程序]\n文件名=save.dat|save.dat\n参数表列数=3\n[A]\n选项1=x|00\n");
     start();
 
@@ -123,7 +123,7 @@ TEST_F(PatcherTest, StartUpWithoutDefaultTargetWritesTheHint) {
     EXPECT_EQ(toolkit.top(form().窗口), 409);
 }
 
-TEST_F(PatcherTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
+TEST_F(ProgramTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
     // An empty 文件名 gives the hint; the second "程序" is an item; 选项3
     // missing hides 选项4.
     writeProfile("[程序]\nad=\n[A]\n选项1=a|00\n选项2=b\n选项4=d|03\n[程序]\n选项1=p|00\n");
@@ -142,7 +142,7 @@ TEST_F(PatcherTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
     EXPECT_EQ(toolkit.width(form().窗口), 202);
 }
 
-TEST_F(PatcherTest, DefaultTargetInSubFolderWithBackslash) {
+TEST_F(ProgramTest, DefaultTargetInSubFolderWithBackslash) {
     writeProfile("[程序]\n文件名=saves\\slot1.dat|*.dat\n参数表列数=1\n[A]\n选项1=x|41\n");
     std::filesystem::create_directory(dir.path() / "saves");
     writeTarget("saves/slot1.dat", "A");
@@ -153,7 +153,7 @@ TEST_F(PatcherTest, DefaultTargetInSubFolderWithBackslash) {
     EXPECT_EQ(selection(1), 0);
 }
 
-TEST_F(PatcherTest, DefaultTargetThatIsAFolderOrPatternFailsToOpen) {
+TEST_F(ProgramTest, DefaultTargetThatIsAFolderOrPatternFailsToOpen) {
     for (const char* name : {"folder", "*.dat"}) {
         SCOPED_TRACE(name);
         ScratchDir local;

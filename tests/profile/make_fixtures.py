@@ -6,6 +6,7 @@ encoding; raw bytes (invalid GBK, zero bytes) are spelled out with \\x."""
 import pathlib
 
 DATA = pathlib.Path(__file__).parent / "data"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 def gbk(text):
@@ -119,34 +120,8 @@ write("options.ini", gbk(
     "[无项]\r\n定位=10\r\n"
     "[空格]\r\n选项1= \t\r\n"))
 
-# The worked example profile.
-write("worked_example.ini", gbk("""[程序]
-标题=示例设置修改器
-Ver=1.2
-文件名=config.bin|config.bin
-ad=修改前请先备份文件
-参数表列数=2
-效验文件=crc32|1C|20|文件尾
-
-[画面模式]
-定位=0x10
-选项1=窗口|00
-选项2=全屏|01
-文本颜色=蓝色
-选项背景=浅灰
-
-[帧率]
-定位=12h
-选项1=30帧|1E00
-选项2=60帧|3C00
-选项3=不限|FF00
-
-[语言]
-定位=14
-选项1=简体中文|04
-选项2=英文|09
-文本背景=嫩黄
-""".replace("\n", "\r\n")))
+# The worked example profile: the bundled demo's own, byte for byte.
+write("worked_example.ini", (ROOT / "examples" / "demo" / "quorvel.ini").read_bytes())
 
 # 程序 twice among the sections: only the first leaves the item list.
 write("program_twice.ini", gbk("[程序]\r\n[A]\r\n[程序]\r\n[B]\r\n"))

@@ -1,11 +1,14 @@
 #pragma once
-// A program in a scratch folder on the headless toolkit: a profile written
-// from UTF-8 (stored as GBK), targets beside it, and the log read back.
+// The whole program in a scratch folder on the headless toolkit: a profile
+// beside it (from UTF-8, from GBK bytes or from a fixture file), targets
+// beside it, the user's picks and drops, and the log read back.
+// Tests that include this link quorvel_events and quorvel_headless.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "patching/app_state.h"
@@ -19,42 +22,60 @@ namespace quorvel::test {
 
 inline constexpr char kContactNumber[] = "12345";
 
-class PatcherTest : public ::testing::Test {
+class ProgramTest : public ::testing::Test {
 protected:
-    // Writes the profile beside the program, from UTF-8 text.
-    void writeProfile(const std::string& utf8Profile) { dir.write("quorvel.ini", gbk(utf8Profile)); }
+    // Writes the profile beside the program, from UTF-8 text (stored as GBK).
+    void writeProfile(const std::string& utf8Profile) { writeProfileBytes(gbk(utf8Profile)); }
+    // Writes the profile beside the program, byte for byte.
+    void writeProfileBytes(std::string_view gbkBytes) { dir.write("quorvel.ini", gbkBytes); }
+    // Copies a fixture from tests/regressions/data as the profile.
+    void writeProfileFixture(const std::string& name) {
+        writeProfileBytes(readFile(sourceDataDir("regressions/data") / name));
+    }
 
     // Writes a target file beside the program and returns its path.
-    std::string writeTarget(const std::string& name, const std::string& bytes) {
+    std::string writeTarget(const std::string& name, std::string_view bytes) {
         return dir.write(name, bytes).string();
     }
     std::string target(const std::string& name = "target.bin") const { return dir.read(name); }
 
     // Creates the state and loads the form, which runs the start-up.
     void start() {
-        platform::setCurrentDirectory(dir.path().string());
+        const Text folder = platform::utf8ToGbk(dir.path().string());
+        ASSERT_TRUE(platform::setCurrentDirectory(folder));
         state = std::make_unique<patching::AppState>(
-            toolkit, platform::ProgramLocation{dir.path().string(), "quorvel"}, kContactNumber);
+            toolkit, platform::ProgramLocation{folder, "quorvel"}, kContactNumber);
         events = std::make_unique<ui::ProgramEvents>(*state);
         toolkit.loadForm(*events);
     }
+
+    // Drops one file given by its UTF-8 path, converted to GBK as a
+    // backend does (a character without a GBK form becomes "?").
+    void dropUtf8(const std::string& utf8Path) { toolkit.userDropFiles({platform::utf8ToGbk(utf8Path)}); }
 
     const ui::Form& form() const { return toolkit.form(); }
     ui::Component dropDown(int item) const { return state->grid.itemDropDowns.at(item - 1); }
     ui::Component label(int item) const { return state->grid.itemLabels.at(item - 1); }
     int selection(int item) const { return toolkit.selection(dropDown(item)); }
+    int entryCount(int item) const { return toolkit.entryCount(dropDown(item)); }
     void choose(int item, int entry) { toolkit.userChooseEntry(dropDown(item), entry); }
     std::string pathBox() const { return toolkit.text(form().编辑框1); }
 
-    // Every line drawn on the log panel, in UTF-8, oldest first.
+    // Every line drawn on the log panel, as GBK bytes, oldest first.
+    std::vector<std::string> logGbk() const {
+        std::vector<std::string> lines;
+        for (const auto& call : toolkit.drawCalls(form().画板1)) lines.push_back(call.text);
+        return lines;
+    }
+    // The same in UTF-8.
     std::vector<std::string> log() const {
         std::vector<std::string> lines;
-        for (const auto& call : toolkit.drawCalls(form().画板1)) lines.push_back(utf8(call.text));
+        for (const auto& line : logGbk()) lines.push_back(utf8(line));
         return lines;
     }
     std::string lastLine() const {
-        auto lines = log();
-        return lines.empty() ? std::string() : lines.back();
+        const auto lines = logGbk();
+        return lines.empty() ? std::string() : utf8(lines.back());
     }
 
     ScratchDir dir;
@@ -64,6 +85,7 @@ protected:
 };
 
 // The fixed lines, in UTF-8.
+inline const std::string kBannerStart = "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ";
 inline const std::string kOpenFirst = "→ 请先打开修改文件,支持拖放!";
 inline const std::string kOpenFailed = "→ 打开文件失败,可能被其它文件占用中!";
 inline const std::string kLoaded = "→ 已读取到修改文件,请点选相应的[选项]即可修改!";
