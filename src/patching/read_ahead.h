@@ -15,7 +15,7 @@ namespace quorvel::patching {
 
 class ReadAhead {
 public:
-    static constexpr std::int32_t kPieceBytes = 256 << 10;
+    static constexpr std::int32_t kPieceBytes = 1 << 20;
 
     // Starts reading `count` bytes from the file's current position; the
     // file must not be used by anyone else until this object is gone.
