@@ -22,48 +22,31 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # --- No display: the same under Xvfb, and a screenshot -------------------------
+source scripts/lib/x11_window.sh
 xvfb_pid=
 program_pid=
 cleanup() {
   local status=$?
   set +e
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  stop_started
   exit "$status"
 }
 trap cleanup EXIT
 
-wait_until() {  # TENTHS COMMAND...: retries the command for up to TENTHS/10 s
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-exec {display_fd}>"$folder/xvfb-display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-if ! wait_until 100 test -s "$folder/xvfb-display"; then
+if ! start_xvfb "$folder"; then
   echo "run-demo: Xvfb did not start:" >&2
   cat "$folder/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=:$(head -n1 "$folder/xvfb-display")
 echo "run-demo: no display; running under Xvfb on $DISPLAY"
 
-(cd "$folder" && exec env QT_QPA_PLATFORM=xcb ./quorvel >"$folder/program.log" 2>&1) &
-program_pid=$!
-has_window() { [ -n "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n1)" ]; }
-if ! wait_until 200 has_window; then
+start_program "$folder"
+if ! wait_until 200 has_program_window; then
   echo "run-demo: the window did not appear" >&2
   cat "$folder/program.log" >&2
   exit 1
 fi
-window=$(xdotool search --onlyvisible --pid "$program_pid" | head -n1)
+window=$(program_window)
 sleep 0.5  # let the first paint finish
 import -window "$window" "$folder/window.png"
 echo "run-demo: screenshot of the window saved to $folder/window.png"

@@ -6,6 +6,7 @@
 #
 #   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/x11_window.sh"
 
 program=$1
 demo=$2
@@ -17,8 +18,7 @@ program_pid=
 cleanup() {
   local status=$?
   set +e
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  stop_started
   rm -rf "$scratch"
   exit "$status"
 }
@@ -28,17 +28,6 @@ fail() {
   echo "real window test: $*" >&2
   [ -f "$scratch/program.log" ] && sed 's/^/  program: /' "$scratch/program.log" >&2
   exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_until() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 hex_at() {  # FILE OFFSET COUNT: the bytes as hex digits
@@ -60,21 +49,12 @@ printf '\xde\xad\xbe\xef' | dd of="$target" bs=1 seek=$((0x1C)) conv=notrunc sta
 [ "$(hex_at "$target" $((0x1C)) 4)" != "$(crc_of_range "$target" $((0x20)))" ] || fail "checksum not spoiled"
 
 # --- Our own X server on a free display ----------------------------------------
-exec {display_fd}>"$scratch/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-wait_until 100 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=:$(head -n1 "$scratch/display")
+start_xvfb "$scratch" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
 
 # --- The program, and its window ------------------------------------------------
-(cd "$scratch" && exec env QT_QPA_PLATFORM=xcb ./quorvel >"$scratch/program.log" 2>&1) &
-program_pid=$!
-
-find_window() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n1; }
-has_window() { [ -n "$(find_window)" ]; }
-wait_until 200 has_window || fail "no window appeared"
-window=$(find_window)
+start_program "$scratch"
+wait_until 200 has_program_window || fail "no window appeared"
+window=$(program_window)
 title=$(xdotool getwindowname "$window")
 [ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
 # The first paint may still be on its way: retake until the window shows
