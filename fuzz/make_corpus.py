@@ -46,34 +46,9 @@ def fresh(target):
     return folder
 
 
-WORKED = gbk("""\
-[程序]
-标题=示例设置修改器
-Ver=1.2
-文件名=target.bin|target.bin
-ad=修改前请先备份文件
-参数表列数=2
-效验文件=crc32|1C|20|文件尾
-
-[画面模式]
-定位=0x10
-选项1=窗口|00
-选项2=全屏|01
-文本颜色=蓝色
-选项背景=浅灰
-
-[帧率]
-定位=12h
-选项1=30帧|1E00
-选项2=60帧|3C00
-选项3=不限|FF00
-
-[语言]
-定位=14
-选项1=简体中文|04
-选项2=英文|09
-文本背景=嫩黄
-""".replace("\n", "\r\n"))
+# The worked example, naming the patcher target's default file.
+WORKED = (DEMO / "quorvel.ini").read_bytes().replace(
+    gbk("文件名=config.bin|config.bin"), gbk("文件名=target.bin|target.bin"))
 
 # The faults the program mends, each as a small profile.
 MENDS = {
