@@ -8,6 +8,7 @@
 // countOptions (21) and the options until one matches (worst case: all 20).
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -71,9 +72,26 @@ std::string buildProfile() {
     return text;
 }
 
+// Builds the keys 选项1, 选项2, ... in one reused buffer, so that the time
+// measured is the reads' own rather than the making of thousands of keys.
+class OptionKeys {
+public:
+    const Text& operator()(int number) {
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        key_.resize(kOption.size());
+        key_.append(digits, static_cast<std::size_t>(end - digits));
+        return key_;
+    }
+
+private:
+    Text key_ = kOption;
+};
+
 struct Counted {
     long reads = 0;
     std::size_t sink = 0;  // keeps the results alive
+    OptionKeys optionKey;
 };
 
 void startUpReads(const Text& path, Counted& counted) {
@@ -87,7 +105,7 @@ void startUpReads(const Text& path, Counted& counted) {
         counted.reads += n + 1;
         for (int j = 1; j <= n; ++j) {
             counted.sink +=
-                profile::readProfileValue(path, item, kOption + std::to_string(j)).size();
+                profile::readProfileValue(path, item, counted.optionKey(j)).size();
         }
         counted.reads += n;
         counted.sink +=
@@ -107,7 +125,7 @@ void loadReads(const Text& path, const std::vector<Text>& items, Counted& counte
         counted.reads += 1 + n + 1;
         for (int j = 1; j <= n; ++j) {
             counted.sink +=
-                profile::readProfileValue(path, item, kOption + std::to_string(j)).size();
+                profile::readProfileValue(path, item, counted.optionKey(j)).size();
         }
         counted.reads += n;
     }

@@ -2,7 +2,9 @@
 
 #include "profile/colour.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace quorvel::profile {
@@ -50,14 +52,20 @@ constexpr std::array<NamedColour, 31> kColours = {{
 
 constexpr std::uint32_t kWhite = 0xFFFFFFu;
 
+// Every name is two GBK characters, so a match is one four-byte compare.
+constexpr std::size_t kNameBytes = 4;
+static_assert(std::all_of(kColours.begin(), kColours.end(),
+                          [](const NamedColour& colour) { return colour.name.size() == kNameBytes; }));
+
 }  // namespace
 
 std::uint32_t colourFromName(const Text& name, int kind) {
-    std::uint32_t value = name.empty() && kind == 1 ? kWhite : kDefaultColour;
-    for (const NamedColour& colour : kColours) {
-        if (name == colour.name) value = colour.value;
+    if (name.size() == kNameBytes) {
+        for (const NamedColour& colour : kColours) {
+            if (std::memcmp(name.data(), colour.name.data(), kNameBytes) == 0) return colour.value;
+        }
     }
-    return value;
+    return name.empty() && kind == 1 ? kWhite : kDefaultColour;
 }
 
 }  // namespace quorvel::profile

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +26,8 @@ constexpr std::int64_t kCoarseTickNanoseconds = 2'000'000'000;
 constexpr std::size_t kCachedFiles = 4;
 
 struct CachedFile {
-    Text path;
+    Text path;        // as asked for
+    Text systemPath;  // as the system reads it: up to the first zero byte
     bool present = false;
     platform::FileStamp stamp;
     // The bytes of a decoded file, kept only while the stamp alone cannot
@@ -53,13 +55,33 @@ ReadState& readState() {
     return state;
 }
 
+// a == b. Every read compares the path and the section name asked for with
+// the last ones; comparing eight bytes at a time beats a library call on
+// texts this short.
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 CachedFile& entryFor(ReadState& state, std::string_view path) {
     auto found = std::find_if(state.files.begin(), state.files.end(),
-                              [&](const auto& file) { return file->path == path; });
+                              [&](const auto& file) { return sameText(file->path, path); });
     if (found == state.files.end()) {
         if (state.files.size() == kCachedFiles) state.files.pop_back();
         auto file = std::make_unique<CachedFile>();
         file->path = Text(path);
+        file->systemPath = Text(cutAtZero(path));
         state.files.insert(state.files.begin(), std::move(file));
     } else if (found != state.files.begin()) {
         std::rotate(state.files.begin(), found, found + 1);
@@ -105,14 +127,14 @@ void settle(CachedFile& file, const platform::FileStamp& stamp, std::int64_t che
 
 void refresh(CachedFile& file) {
     std::int64_t checkedAt = platform::nowNanoseconds();
-    std::optional<platform::FileStamp> stamp = platform::fileStamp(file.path);
+    std::optional<platform::FileStamp> stamp = platform::fileStamp(file.systemPath);
     if (!stamp) {
         forget(file);
         return;
     }
     bool sameStamp = file.present && file.stamp == *stamp;
     if (sameStamp && file.stampSuffices) return;
-    std::optional<ByteString> bytes = platform::readWholeFile(file.path);
+    std::optional<ByteString> bytes = platform::readWholeFile(file.systemPath);
     if (!bytes) {
         forget(file);
         return;
@@ -137,7 +159,7 @@ const IniFile& cachedIniFile(std::string_view path) { return currentFile(path).i
 
 CachedSection cachedIniSection(std::string_view path, std::string_view section) {
     CachedFile& file = currentFile(path);
-    if (!file.sectionRemembered || file.sectionAsked != section) {
+    if (!file.sectionRemembered || !sameText(file.sectionAsked, section)) {
         file.sectionFound = findIniSection(file.ini, section);
         file.sectionAsked.assign(section);
         file.sectionRemembered = true;

@@ -12,8 +12,8 @@
 
 namespace quorvel::profile {
 
-// Returns the parsed profile at `path` (no sections when the file is
-// missing or unreadable). The reference stays valid until the next call on
+// Returns the parsed profile at `path`, read up to its first zero byte (no
+// sections when the file is missing or unreadable). The reference stays valid until the next call on
 // this thread. Inside a ProfileReadScope each path is examined only at its
 // first read.
 const IniFile& cachedIniFile(std::string_view path);

@@ -19,12 +19,6 @@ bool isWhiteSpace(unsigned char byte) {
            byte == '\r';
 }
 
-std::string_view cutAtZero(std::string_view text) {
-    if (text.empty()) return text;  // an empty view may hold no pointer at all
-    const void* zero = std::memchr(text.data(), '\0', text.size());
-    return zero == nullptr ? text : text.substr(0, static_cast<const char*>(zero) - text.data());
-}
-
 // True when the last byte of `text` is a character of its own, not the
 // second byte of a double-byte character.
 bool endsWithSingleByte(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,20 @@ struct IniFile {
     // the lines before the first header.
     std::unordered_map<Text, IniSection> sections;
 };
+
+// Returns `text` up to its first zero byte, where the system's reading of
+// a name or value stops.
+inline std::string_view cutAtZero(std::string_view text) {
+    // Names and keys are short, and a plain loop beats a library call on them.
+    if (text.size() <= 32) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\0') return text.substr(0, i);
+        }
+        return text;
+    }
+    const void* zero = std::memchr(text.data(), '\0', text.size());
+    return zero == nullptr ? text : text.substr(0, static_cast<const char*>(zero) - text.data());
+}
 
 // Returns the profile held in `gbkText` (already decoded to GBK), which it
 // keeps. Every byte sequence parses; nothing is rejected.

@@ -4,9 +4,10 @@
 #include "profile/profile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
-#include "convert/numbers.h"
 #include "profile/ini_cache.h"
 #include "profile/ini_file.h"
 
@@ -22,9 +23,6 @@ std::string_view dropLeadingControls(std::string_view text) {
     return text;
 }
 
-// A path ends at its first zero byte, as the system reads it.
-std::string_view systemPath(std::string_view path) { return path.substr(0, path.find('\0')); }
-
 }  // namespace
 
 Text readProfileValue(const Text& profilePath, const Text& section, const Text& key) {
@@ -32,14 +30,14 @@ Text readProfileValue(const Text& profilePath, const Text& section, const Text& 
     std::string_view sectionName = dropLeadingControls(section);
     std::string_view keyName = dropLeadingControls(key);
     if (path.empty() || sectionName.empty() || keyName.empty()) return Text();
-    CachedSection found = cachedIniSection(systemPath(path), sectionName);
+    CachedSection found = cachedIniSection(path, sectionName);
     if (found.section == nullptr) return Text();
     return Text(findIniKey(found.ini, *found.section, keyName, found.nextEntry)
                     .value_or(std::string_view()));
 }
 
 std::vector<Text> readSectionNames(const Text& profilePath) {
-    return cachedIniFile(systemPath(profilePath)).sectionNames;
+    return cachedIniFile(profilePath).sectionNames;
 }
 
 std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex) {
@@ -51,14 +49,25 @@ std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex) {
 }
 
 int countOptions(const Text& profilePath, const Text& section, const Text& prefix) {
-    int count = 0;
-    Text key;  // one buffer for the thousand keys at most
+    std::string_view path = dropLeadingControls(profilePath);
+    std::string_view sectionName = dropLeadingControls(section);
+    if (path.empty() || sectionName.empty()) return 0;
+    // The file is looked at once: all the keys come from one version of it.
+    CachedSection found = cachedIniSection(path, sectionName);
+    if (found.section == nullptr) return 0;
+    // One buffer for all the keys: the prefix, then room for 1 .. 1000.
+    Text buffer(prefix);
+    buffer.resize(prefix.size() + 4);
+    char* const digits = buffer.data() + prefix.size();
     for (int i = 1; i <= kOptionLimit; ++i) {
-        key.assign(prefix).append(convert::intToText(i));
-        if (readProfileValue(profilePath, section, key).empty()) break;
-        ++count;
+        const char* end = std::to_chars(digits, buffer.data() + buffer.size(), i).ptr;
+        // The digits are no control bytes, so the key never drops to empty.
+        std::string_view key = dropLeadingControls(std::string_view(buffer.data(), end));
+        std::optional<std::string_view> value =
+            findIniKey(found.ini, *found.section, key, found.nextEntry);
+        if (!value || value->empty()) return i - 1;
     }
-    return count;
+    return kOptionLimit;
 }
 
 }  // namespace quorvel::profile
