@@ -30,7 +30,7 @@ namespace profile = quorvel::profile;
 
 constexpr int kItems = 2000;
 constexpr int kOptions = 20;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 // GBK texts the benchmark uses.
 const Text kProgram = "\xB3\xCC\xD0\xF2";                     // 程序
@@ -131,22 +131,55 @@ void loadReads(const Text& path, const std::vector<Text>& items, Counted& counte
     }
 }
 
-double millisecondsOf(const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median time of some work, and the median of its ratios to a parse
+// of the profile timed just before it: on a shared machine the speed
+// drifts, and a ratio of neighbours drifts far less than one of medians.
+struct Timing {
+    double milliseconds = 0;
+    double perParse = 0;
+};
+
+class ParseTimer {
+public:
+    explicit ParseTimer(const std::string& bytes) : bytes_(bytes) {}
+
+    Timing time(const std::function<void()>& work) {
+        std::vector<double> times;
+        std::vector<double> ratios;
+        for (int run = 0; run < kRuns; ++run) {
+            std::string copy = bytes_;  // the parse keeps its text; copied untimed
+            auto start = std::chrono::steady_clock::now();
+            sink_ += profile::parseIni(std::move(copy)).sectionNames.size();
+            const double parse = millisecondsSince(start);
+            start = std::chrono::steady_clock::now();
+            work();
+            const double worked = millisecondsSince(start);
+            parses_.push_back(parse);
+            times.push_back(worked);
+            ratios.push_back(worked / parse);
+        }
+        return Timing{median(times), median(ratios)};
+    }
+
+    // The median of every parse timed so far.
+    double parse() const { return median(parses_); }
+    std::size_t sink() const { return sink_; }
+
+private:
+    const std::string& bytes_;
+    std::vector<double> parses_;
+    std::size_t sink_ = 0;
+};
 
 }  // namespace
 
@@ -160,16 +193,13 @@ int main() {
     const Text path = file.string();
     std::size_t sink = 0;
 
-    // The parse takes its text by value; the copies it is given are made
-    // outside the timing. The first parse of the process also pays for
-    // fresh memory, as the program's start-up does.
-    std::vector<std::string> copies(kRuns + 2, bytes);
-    std::size_t copy = 0;
+    // The first parse of the process pays for fresh memory, as the
+    // program's start-up does.
+    std::string firstCopy = bytes;
     auto start = std::chrono::steady_clock::now();
-    sink += profile::parseIni(std::move(copies[copy++])).sectionNames.size();
+    sink += profile::parseIni(std::move(firstCopy)).sectionNames.size();
     const double firstParse = millisecondsSince(start);
-    const double parse = millisecondsOf(
-        [&] { sink += profile::parseIni(std::move(copies[copy++])).sectionNames.size(); });
+    ParseTimer timer(bytes);
 
     Counted counted;
     const std::vector<Text> items = profile::readItemNames(path);
@@ -191,36 +221,38 @@ int main() {
     };
 
     // A profile written just now: each look at it compares its bytes.
-    const double fresh = millisecondsOf(scoped);
+    const Timing fresh = timer.time(scoped);
     const long reads = counted.reads / kRuns;
 
     // The usual case: a profile last changed well before the program starts.
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    const double firstRead = millisecondsOf([&] {
+    const Timing firstRead = timer.time([&] {
         touch();
         sink += profile::readSectionNames(path).size();
     });
-    const double warm = millisecondsOf(scoped);
-    const double cold = millisecondsOf([&] {
+    const Timing warm = timer.time(scoped);
+    const Timing cold = timer.time([&] {
         touch();
         scoped();
     });
-    const double everyRead = millisecondsOf(unscoped);
+    const Timing everyRead = timer.time(unscoped);
 
     std::printf("profile: %d items x %d options, %zu bytes; %ld reads per start-up and load\n",
                 kItems, kOptions, bytes.size(), reads);
-    std::printf("one parse (parseIni, text in memory)                 %8.2f ms\n", parse);
+    std::printf("one parse (parseIni, text in memory)                 %8.2f ms\n", timer.parse());
     std::printf("  the first parse of the process (fresh memory)      %8.2f ms\n", firstParse);
-    std::printf("  reading the file and parsing it (a first read)     %8.2f ms\n", firstRead);
+    std::printf("  reading the file and parsing it (a first read)     %8.2f ms  %5.2fx parse\n",
+                firstRead.milliseconds, firstRead.perParse);
     std::printf("all reads, one read scope per handler, file parsed   %8.2f ms  %5.2fx parse\n",
-                warm, warm / parse);
+                warm.milliseconds, warm.perParse);
     std::printf("  the same, the first read parsing the file          %8.2f ms  %5.2fx parse\n",
-                cold, cold / parse);
+                cold.milliseconds, cold.perParse);
     std::printf("  the same, the file modified under 2 s ago          %8.2f ms  %5.2fx parse\n",
-                fresh, fresh / parse);
+                fresh.milliseconds, fresh.perParse);
     std::printf("all reads, no scope (the file examined at each read) %8.2f ms  %5.2fx parse\n",
-                everyRead, everyRead / parse);
-    std::printf("(%zu)\n", sink + counted.sink);
+                everyRead.milliseconds, everyRead.perParse);
+    std::printf("(the ratios are medians of each run against the parse timed just before it)\n");
+    std::printf("(%zu)\n", sink + counted.sink + timer.sink());
     fs::remove(file);
     return 0;
 }

@@ -55,26 +55,35 @@ ReadState& readState() {
     return state;
 }
 
+std::uint64_t eightBytesAt(std::string_view text, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
 // a == b. Every read compares the path and the section name asked for with
-// the last ones; comparing eight bytes at a time beats a library call on
-// texts this short.
+// the last ones; eight bytes at a time, the last eight overlapping, beats a
+// library call on texts this short.
 bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
     }
-    for (; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+        if (eightBytesAt(a, i) != eightBytesAt(b, i)) return false;
     }
-    return true;
+    return eightBytesAt(a, size - 8) == eightBytesAt(b, size - 8);
 }
 
 CachedFile& entryFor(ReadState& state, std::string_view path) {
+    // Reads come by the thousand on the path read last.
+    if (!state.files.empty() && sameText(state.files.front()->path, path)) {
+        return *state.files.front();
+    }
     auto found = std::find_if(state.files.begin(), state.files.end(),
                               [&](const auto& file) { return sameText(file->path, path); });
     if (found == state.files.end()) {
@@ -160,7 +169,11 @@ const IniFile& cachedIniFile(std::string_view path) { return currentFile(path).i
 CachedSection cachedIniSection(std::string_view path, std::string_view section) {
     CachedFile& file = currentFile(path);
     if (!file.sectionRemembered || !sameText(file.sectionAsked, section)) {
-        file.sectionFound = findIniSection(file.ini, section);
+        // Reads tend to go from one section to the next in the file.
+        const IniSection* guess = file.sectionRemembered && file.sectionFound != nullptr
+                                      ? file.sectionFound->nextInFile
+                                      : nullptr;
+        file.sectionFound = findIniSection(file.ini, section, guess);
         file.sectionAsked.assign(section);
         file.sectionRemembered = true;
         file.nextEntry = 0;

@@ -116,6 +116,29 @@ void listSectionName(IniFile& ini, std::size_t& listBytes, std::string_view name
     }
 }
 
+// trimWhiteSpace for a text with white space at an end: walks its
+// characters to tell a trailing white-space byte from a second byte.
+std::string_view trimByWalking(std::string_view text) {
+    std::size_t first = kNone;
+    std::size_t end = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (isLeadByte(byte) && i + 1 < text.size()) {
+            if (first == kNone) first = i;
+            i += 2;
+            end = i;
+        } else if (isWhiteSpace(byte)) {
+            ++i;
+        } else {
+            if (first == kNone) first = i;
+            ++i;
+            end = i;
+        }
+    }
+    return first == kNone ? std::string_view() : text.substr(first, end - first);
+}
+
 void foldInto(std::string_view name, Text& folded) {
     folded.assign(name);
     for (std::size_t i = 0; i < folded.size(); ++i) {
@@ -166,6 +189,11 @@ std::uint32_t hashFolded(std::string_view name) {
 // agree their characters start at the same places.
 bool sameFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Reads nearly always spell a key as the profile does: try the bytes
+    // as they are before walking characters.
+    std::size_t same = 0;
+    while (same < a.size() && a[same] == b[same]) ++same;
+    if (same == a.size()) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto byte = static_cast<unsigned char>(a[i]);
         if (isLeadByte(byte) && i + 1 < a.size()) {
@@ -230,31 +258,13 @@ Text foldAsciiCase(std::string_view name) {
 }
 
 std::string_view trimWhiteSpace(std::string_view text) {
-    if (text.empty()) return text;
     // Only a white-space byte at the end may be the second byte of a
     // character, so a text without one at either end needs no walk.
-    if (!isWhiteSpace(static_cast<unsigned char>(text.front())) &&
-        !isWhiteSpace(static_cast<unsigned char>(text.back()))) {
+    if (text.empty() || (!isWhiteSpace(static_cast<unsigned char>(text.front())) &&
+                         !isWhiteSpace(static_cast<unsigned char>(text.back())))) {
         return text;
     }
-    std::size_t first = kNone;
-    std::size_t end = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (isLeadByte(byte) && i + 1 < text.size()) {
-            if (first == kNone) first = i;
-            i += 2;
-            end = i;
-        } else if (isWhiteSpace(byte)) {
-            ++i;
-        } else {
-            if (first == kNone) first = i;
-            ++i;
-            end = i;
-        }
-    }
-    return first == kNone ? std::string_view() : text.substr(first, end - first);
+    return trimByWalking(text);
 }
 
 IniFile parseIni(Text gbkText) {
@@ -267,6 +277,7 @@ IniFile parseIni(Text gbkText) {
     pending.clear();
     // Keys of a repeated section can't be read, so they are not kept.
     IniSection* current = &ini.sections[Text()];
+    IniSection* lastReadable = current;
     std::size_t pos = 0;
     while (pos < text.size()) {
         LineScan line = scanLine(text, pos);
@@ -279,6 +290,12 @@ IniFile parseIni(Text gbkText) {
             if (current != nullptr) closeSection(ini, *current, pending);
             auto [entry, added] = ini.sections.try_emplace(foldAsciiCase(name));
             current = added ? &entry->second : nullptr;
+            if (current != nullptr) {
+                // Map nodes stay where they are, so these links hold.
+                current->name = spanOf(text, name);
+                lastReadable->nextInFile = current;
+                lastReadable = current;
+            }
             continue;
         }
         if (current == nullptr) continue;
@@ -296,9 +313,13 @@ IniFile parseIni(Text gbkText) {
     return ini;
 }
 
-const IniSection* findIniSection(const IniFile& ini, std::string_view section) {
+const IniSection* findIniSection(const IniFile& ini, std::string_view section,
+                                 const IniSection* guess) {
+    const std::string_view name = trimWhiteSpace(cutAtZero(section));
+    // Only the first section of a name is linked, so a match is the answer.
+    if (guess != nullptr && sameFolded(name, iniText(ini, guess->name))) return guess;
     thread_local Text folded;  // reused: look-ups come by the thousand
-    foldInto(trimWhiteSpace(cutAtZero(section)), folded);
+    foldInto(name, folded);
     auto found = ini.sections.find(folded);
     return found == ini.sections.end() ? nullptr : &found->second;
 }

@@ -40,6 +40,10 @@ struct IniEntry {
 // A readable section: the first key line of each folded name, in file
 // order, and an open-addressing index over them.
 struct IniSection {
+    IniSpan name;  // as its header writes it (trimmed, cut at a zero byte)
+    // The readable section after this one in the file; reads tend to walk
+    // the sections in file order.
+    const IniSection* nextInFile = nullptr;
     std::vector<IniEntry> entries;
     // Power-of-two many slots (none for a section without keys), each 0
     // (free) or the key's 32-bit hash in the high half and its place in
@@ -52,6 +56,13 @@ struct IniSection {
 // section after the other, so that a run of reads stays in little memory
 // and a parse leaves the allocator nothing it cannot reuse for the next.
 struct IniFile {
+    IniFile() = default;
+    IniFile(IniFile&&) = default;
+    IniFile& operator=(IniFile&&) = default;
+    // Sections link to each other, so a copy would link into the original.
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
     // The text parsed; every IniSpan refers to it.
     Text text;
     // The names of the headers in file order, duplicates included, empty
@@ -82,12 +93,15 @@ IniFile parseIni(Text gbkText);
 
 // Returns the bytes of `span` in the parsed text.
 inline std::string_view iniText(const IniFile& ini, IniSpan span) {
-    return std::string_view(ini.text).substr(span.offset, span.length);
+    // Spans are made by the parse, inside the text; reads need no check.
+    return std::string_view(ini.text.data() + span.offset, span.length);
 }
 
 // Returns the first section named `section`, compared trimmed, cut at a
 // zero byte and with ASCII letters folded; nullptr when there is none.
-const IniSection* findIniSection(const IniFile& ini, std::string_view section);
+// `guess`, when given, is a section of `ini` to try first.
+const IniSection* findIniSection(const IniFile& ini, std::string_view section,
+                                 const IniSection* guess = nullptr);
 
 // Returns the first value of `key` in `section` of `ini` (compared as
 // above); nothing when there is none. `guess`, when given, is the entry to

@@ -185,6 +185,29 @@ TEST(IniSections, OnlyTheFirstSectionOfANameIsSearched) {
     expectLists({{file, {g("程序"), "A", g("程序"), "a", "B"}}});
 }
 
+// Reads that walk the headers in file order, as the program's do, still
+// find the first section of each name, whatever the guess of the next one.
+TEST(IniSections, ReadsInFileOrderFindTheFirstSectionOfEachName) {
+    const std::string file = "duplicate_sections.ini";
+    const ProfileReadScope scope;
+    expectValues({
+        {file, g("程序"), "k", "1"},
+        {file, "A", "k", "a1"},
+        {file, g("程序"), "k", "1"},
+        {file, "a", "k", "a1"},
+        {file, "a", "onlya2", ""},
+        {file, "B", "k", ""},
+        {file, " b ", "k", ""},
+        {file, g("程序"), "k", "1"},
+    });
+    IniFile ini = parseIni(test::readFile(fixture(file)));
+    const IniSection* program = findIniSection(ini, g("程序"));
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(findIniSection(ini, "a", program), findIniSection(ini, "A"));
+    EXPECT_EQ(findIniSection(ini, "a", findIniSection(ini, "a")), findIniSection(ini, "A"));
+    EXPECT_EQ(findIniSection(ini, "C", findIniSection(ini, "B")), nullptr);
+}
+
 TEST(IniValues, OneMatchingPairOfQuotesIsStripped) {
     const std::string file = "quotes.ini";
     expectValues({
