@@ -28,7 +28,8 @@ std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex = nullp
 inline constexpr int kOptionLimit = 1000;
 
 // Returns how many of the keys prefix1, prefix2, ... up to prefix1000 have
-// a non-empty value before the first that does not (n + 1 reads for n).
+// a non-empty value before the first that does not (n + 1 keys read for n,
+// all from one look at the file); 0 when the file or section is missing.
 int countOptions(const Text& profilePath, const Text& section, const Text& prefix);
 
 // Returns the fields of `text` separated by `separator`, walking GBK
