@@ -1,5 +1,6 @@
 #pragma once
-// The two value types every layer passes around.
+// The two value types every layer passes around, and the GBK lead-byte
+// test that every walk over a text's characters shares.
 
 #include <string>
 
@@ -11,5 +12,8 @@ using Text = std::string;
 
 // A counted byte string; may be empty and may hold zero bytes.
 using ByteString = std::string;
+
+// True for the first byte of a GBK double-byte character (0x81..0xFE).
+inline constexpr bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 }  // namespace quorvel

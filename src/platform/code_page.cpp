@@ -63,8 +63,6 @@ Converter& utf8ToGbkConverter() {
     return converter;
 }
 
-bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 bool isGbkTrailByte(unsigned char byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }

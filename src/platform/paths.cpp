@@ -12,8 +12,6 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 }  // namespace
 
 Text joinPath(const Text& directory, const Text& name) {

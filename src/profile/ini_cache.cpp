@@ -26,8 +26,7 @@ constexpr std::int64_t kCoarseTickNanoseconds = 2'000'000'000;
 constexpr std::size_t kCachedFiles = 4;
 
 struct CachedFile {
-    Text path;        // as asked for
-    Text systemPath;  // as the system reads it: up to the first zero byte
+    Text path;  // as asked for; the system reads it up to its first zero byte
     bool present = false;
     platform::FileStamp stamp;
     // The bytes of a decoded file, kept only while the stamp alone cannot
@@ -90,7 +89,6 @@ CachedFile& entryFor(ReadState& state, std::string_view path) {
         if (state.files.size() == kCachedFiles) state.files.pop_back();
         auto file = std::make_unique<CachedFile>();
         file->path = Text(path);
-        file->systemPath = Text(cutAtZero(path));
         state.files.insert(state.files.begin(), std::move(file));
     } else if (found != state.files.begin()) {
         std::rotate(state.files.begin(), found, found + 1);
@@ -136,14 +134,15 @@ void settle(CachedFile& file, const platform::FileStamp& stamp, std::int64_t che
 
 void refresh(CachedFile& file) {
     std::int64_t checkedAt = platform::nowNanoseconds();
-    std::optional<platform::FileStamp> stamp = platform::fileStamp(file.systemPath);
+    const Text systemPath(cutAtZero(file.path));
+    std::optional<platform::FileStamp> stamp = platform::fileStamp(systemPath);
     if (!stamp) {
         forget(file);
         return;
     }
     bool sameStamp = file.present && file.stamp == *stamp;
     if (sameStamp && file.stampSuffices) return;
-    std::optional<ByteString> bytes = platform::readWholeFile(file.systemPath);
+    std::optional<ByteString> bytes = platform::readWholeFile(systemPath);
     if (!bytes) {
         forget(file);
         return;

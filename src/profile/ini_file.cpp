@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 // CR and LF are white space too, but they end a line before trimming sees them.
 bool isWhiteSpace(unsigned char byte) {
     return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
@@ -23,7 +21,7 @@ bool isWhiteSpace(unsigned char byte) {
 // second byte of a double-byte character.
 bool endsWithSingleByte(std::string_view text) {
     std::size_t i = 0;
-    while (i + 1 < text.size()) i += isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    while (i + 1 < text.size()) i += isGbkLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     return i == text.size() - 1;
 }
 
@@ -65,7 +63,7 @@ LineScan scanLine(std::string_view text, std::size_t start) {
     const std::size_t size = text.size();
     while (i < size) {
         auto byte = static_cast<unsigned char>(text[i]);
-        if (isLeadByte(byte) && i + 1 < size) {
+        if (isGbkLeadByte(byte) && i + 1 < size) {
             if (line.first == kNone) line.first = i;
             i += 2;
             line.end = i;
@@ -124,7 +122,7 @@ std::string_view trimByWalking(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        if (isLeadByte(byte) && i + 1 < text.size()) {
+        if (isGbkLeadByte(byte) && i + 1 < text.size()) {
             if (first == kNone) first = i;
             i += 2;
             end = i;
@@ -143,7 +141,7 @@ void foldInto(std::string_view name, Text& folded) {
     folded.assign(name);
     for (std::size_t i = 0; i < folded.size(); ++i) {
         auto byte = static_cast<unsigned char>(folded[i]);
-        if (isLeadByte(byte)) {
+        if (isGbkLeadByte(byte)) {
             ++i;  // the second byte of the character stays as it is
         } else if (byte >= 'A' && byte <= 'Z') {
             folded[i] = static_cast<char>(byte - 'A' + 'a');
@@ -174,7 +172,7 @@ std::uint32_t hashFolded(std::string_view name) {
     std::uint32_t hash = kFnvBasis;
     for (std::size_t i = 0; i < name.size(); ++i) {
         auto byte = static_cast<unsigned char>(name[i]);
-        if (isLeadByte(byte) && i + 1 < name.size()) {
+        if (isGbkLeadByte(byte) && i + 1 < name.size()) {
             hash = (hash ^ byte) * kFnvPrime;
             hash = (hash ^ static_cast<unsigned char>(name[++i])) * kFnvPrime;
         } else {
@@ -196,7 +194,7 @@ bool sameFolded(std::string_view a, std::string_view b) {
     if (same == a.size()) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto byte = static_cast<unsigned char>(a[i]);
-        if (isLeadByte(byte) && i + 1 < a.size()) {
+        if (isGbkLeadByte(byte) && i + 1 < a.size()) {
             if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
             ++i;
         } else if (foldedByte(byte) != foldedByte(static_cast<unsigned char>(b[i]))) {

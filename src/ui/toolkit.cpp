@@ -6,9 +6,6 @@
 namespace quorvel::ui {
 namespace {
 
-// GBK lead bytes: the first byte of a double-byte character.
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 unsigned char foldAscii(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
@@ -22,7 +19,7 @@ bool beginsWithIgnoringCase(const Text& entry, const Text& prefix) {
     while (i < prefix.size()) {
         const auto a = static_cast<unsigned char>(entry[i]);
         const auto b = static_cast<unsigned char>(prefix[i]);
-        if (isLeadByte(a) && i + 1 < entry.size()) {
+        if (isGbkLeadByte(a) && i + 1 < entry.size()) {
             if (a != b) return false;
             if (i + 1 < prefix.size() && entry[i + 1] != prefix[i + 1]) return false;
             i += 2;
@@ -40,7 +37,7 @@ std::vector<Text> splitAtBars(const Text& text) {
     std::vector<Text> fields(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (isLeadByte(byte) && i + 1 < text.size()) {
+        if (isGbkLeadByte(byte) && i + 1 < text.size()) {
             fields.back() += text.substr(i, 2);
             ++i;
         } else if (byte == '|') {
