@@ -128,9 +128,16 @@ Component Toolkit::copyComponent(Component templateComponent) {
     return copy;
 }
 
+bool Toolkit::inList(Component dropDown, int index) const {
+    return index >= 0 && index < portEntryCount(dropDown);
+}
+
+Text Toolkit::entryText(Component dropDown, int index) const {
+    return inList(dropDown, index) ? portEntryText(dropDown, index) : Text();
+}
+
 void Toolkit::setSelection(Component dropDown, int index) {
-    const bool inList = index >= 0 && index < portEntryCount(dropDown);
-    portSetSelection(dropDown, inList ? index : -1);
+    portSetSelection(dropDown, inList(dropDown, index) ? index : -1);
 }
 
 int Toolkit::selectByText(Component dropDown, const Text& prefix) {

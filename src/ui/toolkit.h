@@ -146,15 +146,17 @@ public:
     void setBackgroundColour(Component c, Colour colour) { portSetBackgroundColour(c, colour); }
 
     // --- Copies ---------------------------------------------------------
-    // Returns a new component with all of the template's settings, in the
-    // template's container, hidden when the template is. Its events are
-    // raised as the template's would be, naming the copy.
+    // Returns a new component with all of the template's settings (kind,
+    // place, size, colours, caption, font) but no entries, no selection and
+    // no text, in the template's container, hidden when the template is.
+    // Its events are raised as the template's would be, naming the copy.
     Component copyComponent(Component templateComponent);
 
     // --- Drop-down lists ------------------------------------------------
     void addEntry(Component dropDown, const Text& entry) { portAddEntry(dropDown, entry); }
     int entryCount(Component dropDown) const { return portEntryCount(dropDown); }
-    Text entryText(Component dropDown, int index) const { return portEntryText(dropDown, index); }
+    // Entry `index` (0-based); empty for an index outside the list.
+    Text entryText(Component dropDown, int index) const;
     // Current selection, 0-based; -1 for none.
     int selection(Component dropDown) const { return portSelection(dropDown); }
     // Selects entry `index`; -1 (or any index outside the list) clears the
@@ -222,7 +224,8 @@ private:
     // Create the component as designed; the window hidden, at the place the
     // design gives (loadForm has centred it on the screen already).
     virtual void portCreate(const ComponentDesign& design) = 0;
-    // Make `copy` a new component with all of `original`'s settings.
+    // Make `copy` a new component with all of `original`'s settings and
+    // none of its contents (entries, selection, text).
     virtual void portCopy(Component original, Component copy) = 0;
     // Show the window (after the created event) and run the loop.
     virtual void portShowWindow() = 0;
@@ -239,6 +242,7 @@ private:
 
     virtual void portAddEntry(Component dropDown, const Text& entry) = 0;
     virtual int portEntryCount(Component dropDown) const = 0;
+    // index is a valid entry.
     virtual Text portEntryText(Component dropDown, int index) const = 0;
     virtual int portSelection(Component dropDown) const = 0;
     // index is -1 or a valid entry; must raise no event.
@@ -252,6 +256,7 @@ private:
     virtual std::pair<int, int> portScreenSize() const = 0;
     virtual void portMessageBox(const Text& text, const Text& title) = 0;
     // Start accepting dropped files on the whole window; false if refused.
+    // Called at most once: the layer remembers a registration.
     virtual bool portRegisterDropTarget() = 0;
     // Show a modal open-file dialog; on true `chosen` holds the full path.
     virtual bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
@@ -261,6 +266,9 @@ private:
     virtual void portScrollUp(Component canvas, int pixels) = 0;
     virtual void portFillStrip(Component canvas, int top, int height) = 0;
     virtual void portDrawText(Component canvas, int x, int y, const Text& text) = 0;
+
+    // True when `index` names an entry of the drop-down's list.
+    bool inList(Component dropDown, int index) const;
 
     Form form_;
     EventSink* sink_ = nullptr;

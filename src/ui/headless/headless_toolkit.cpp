@@ -64,9 +64,7 @@ int HeadlessToolkit::portEntryCount(Component dropDown) const {
 }
 
 Text HeadlessToolkit::portEntryText(Component dropDown, int index) const {
-    const auto& entries = at(dropDown).entries;
-    if (index < 0 || index >= static_cast<int>(entries.size())) return Text();
-    return entries[static_cast<std::size_t>(index)];
+    return at(dropDown).entries[static_cast<std::size_t>(index)];
 }
 
 bool HeadlessToolkit::portRegisterDropTarget() {

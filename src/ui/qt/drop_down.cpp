@@ -57,7 +57,6 @@ void DropDown::appendEntry(const Text& entry) {
 }
 
 Text DropDown::entry(int index) const {
-    if (index < 0 || index >= count()) return {};
     return itemData(index, Qt::UserRole).toByteArray().toStdString();
 }
 

@@ -19,7 +19,7 @@ public:
     // Appends an entry; its GBK bytes are kept so they read back exactly.
     // Raises no signal that counts as the user's choice and selects nothing.
     void appendEntry(const Text& entry);
-    // Returns entry `index`'s GBK bytes; empty outside the list.
+    // Returns entry `index`'s GBK bytes; `index` is within the list.
     Text entry(int index) const;
 
     // Sets the colour behind the text; nothing means the palette's own.

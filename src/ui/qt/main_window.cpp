@@ -6,17 +6,29 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "ui/qt/qt_text.h"
 
 namespace quorvel::ui::qt {
 
+namespace {
+
+// True when everything dragged is a local file: checked at every move of a
+// drag, so nothing is converted here.
+bool onlyLocalFiles(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return false;
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() &&
+           std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+}  // namespace
+
 std::vector<Text> droppedFiles(const QMimeData* data) {
     std::vector<Text> paths;
-    if (data == nullptr || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) return {};
-        paths.push_back(toGbk(url.toLocalFile()));
-    }
+    if (!onlyLocalFiles(data)) return paths;
+    for (const QUrl& url : data->urls()) paths.push_back(toGbk(url.toLocalFile()));
     return paths;
 }
 
@@ -33,25 +45,17 @@ MainWindow::MainWindow() {
 
 void MainWindow::acceptFileDrops(std::function<void(const std::vector<Text>&)> dropped) {
     dropped_ = std::move(dropped);
-    // Children that take drops of their own would swallow files dropped on
-    // them; without acceptDrops a drop on a child reaches this window.
-    for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
+    // The components take no drops of their own (QtToolkit turns them off
+    // as it makes them), so a drop on any of them reaches this window.
     setAcceptDrops(true);
 }
 
 // The source is told the files were copied, never moved, so it deletes
 // nothing.
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!dropped_ || droppedFiles(event->mimeData()).empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!dropped_ || droppedFiles(event->mimeData()).empty()) {
+    if (!dropped_ || !onlyLocalFiles(event->mimeData())) {
         event->ignore();
         return;
     }

@@ -20,8 +20,8 @@ class MainWindow : public QWidget {
 public:
     MainWindow();
 
-    // Starts accepting dropped files on the window and on every child;
-    // `dropped` then receives the paths of each drop.
+    // Starts accepting dropped files on the whole window, its components
+    // included; `dropped` then receives the paths of each drop.
     void acceptFileDrops(std::function<void(const std::vector<Text>&)> dropped);
 
 protected:

@@ -151,9 +151,6 @@ void QtToolkit::portCopy(Component original, Component copy) {
     } else if (auto* dropDown = dynamic_cast<DropDown*>(source)) {
         auto* dropDownCopy = static_cast<DropDown*>(made);
         dropDownCopy->setBackground(dropDown->background());
-        for (int i = 0; i < dropDown->count(); ++i) dropDownCopy->appendEntry(dropDown->entry(i));
-    } else if (kind->second == ComponentKind::EditBox) {
-        portSetText(copy, portText(original));
     }
     made->setVisible(!source->isHidden());
 }
@@ -308,9 +305,8 @@ void QtToolkit::portMessageBox(const Text& text, const Text& title) {
 }
 
 bool QtToolkit::portRegisterDropTarget() {
-    if (dropsAccepted_ || !window_) return false;
+    if (!window_) return false;
     window_->acceptFileDrops([this](const std::vector<Text>& paths) { raiseFilesDropped(paths); });
-    dropsAccepted_ = true;
     return true;
 }
 

@@ -80,7 +80,6 @@ private:
     // Each edit box's text as last set, and as shown, to read it back byte
     // for byte while the user has not edited it.
     std::map<Component, std::pair<Text, QString>> editTexts_;
-    bool dropsAccepted_ = false;
 };
 
 }  // namespace quorvel::ui::qt
