@@ -47,6 +47,27 @@ bool passesFileSizeLimit(std::int64_t end) {
     return static_cast<std::uint64_t>(end) > static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
+// How many of `count` bytes from `start` may be read: never to a position
+// past what an int32 can hold.
+std::int64_t readableCount(std::int64_t start, std::int32_t count) {
+    return std::min<std::int64_t>(count, kLargestOffset - start);
+}
+
+// Reads `wanted` bytes at `start` into `buffer`, going on after interrupted
+// and short reads; returns the count read (fewer at the end of the file),
+// or -1 when a read fails.
+std::int64_t readAt(int fd, char* buffer, std::int64_t wanted, std::int64_t start) {
+    std::int64_t filled = 0;
+    while (filled < wanted) {
+        ssize_t got = pread(fd, buffer + filled, static_cast<std::size_t>(wanted - filled), start + filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled;
+}
+
 }  // namespace
 
 std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
@@ -94,23 +115,17 @@ ByteString TargetFile::readBytes(std::int32_t count) {
     if (count <= 0) return {};
     const int fd = descriptor(handle_);
     const std::int64_t start = position_;
-    // Never read to a position past what an int32 can hold.
-    const std::int64_t wanted = std::min<std::int64_t>(count, kLargestOffset - start);
+    const std::int64_t wanted = readableCount(start, count);
     ByteString bytes;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && info.st_size > start) {
-        bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(wanted, info.st_size - start)));
-    }
     std::int64_t filled = 0;
     while (filled < wanted) {
         // Grow in chunks: a large count near the end must not allocate it all.
         const std::int64_t chunk = std::min(wanted - filled, kReadChunk);
         bytes.resize(static_cast<std::size_t>(filled + chunk));
-        ssize_t got = pread(fd, bytes.data() + filled, static_cast<std::size_t>(chunk), start + filled);
-        if (got < 0 && errno == EINTR) continue;
+        const std::int64_t got = readAt(fd, bytes.data() + filled, chunk, start + filled);
         if (got < 0) return {};
-        if (got == 0) break;
         filled += got;
+        if (got < chunk) break;  // the end of the file
     }
     bytes.resize(static_cast<std::size_t>(filled));
     position_ = static_cast<std::int32_t>(start + filled);
@@ -119,19 +134,12 @@ ByteString TargetFile::readBytes(std::int32_t count) {
 
 std::int32_t TargetFile::readInto(char* buffer, std::int32_t capacity) {
     if (capacity <= 0) return 0;
-    const int fd = descriptor(handle_);
     const std::int64_t start = position_;
-    const std::int64_t wanted = std::min<std::int64_t>(capacity, kLargestOffset - start);
-    std::int64_t filled = 0;
-    while (filled < wanted) {
-        ssize_t got = pread(fd, buffer + filled, static_cast<std::size_t>(wanted - filled), start + filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return 0;
-        if (got == 0) break;
-        filled += got;
-    }
-    position_ = static_cast<std::int32_t>(start + filled);
-    return static_cast<std::int32_t>(filled);
+    const std::int64_t got =
+        readAt(descriptor(handle_), buffer, readableCount(start, capacity), start);
+    if (got < 0) return 0;
+    position_ = static_cast<std::int32_t>(start + got);
+    return static_cast<std::int32_t>(got);
 }
 
 bool TargetFile::writeBytes(const ByteString& bytes) {
