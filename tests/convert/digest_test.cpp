@@ -6,20 +6,14 @@
 #include <random>
 #include <string>
 
+#include "test_support.h"
+
 namespace quorvel::convert {
 namespace {
 
 using namespace std::string_literals;
-
-// Bit-at-a-time zip CRC-32, the reference for the library's table-driven one.
-std::uint32_t referenceCrc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
+// The bit-at-a-time reference for the library's table-driven CRC-32.
+using test::referenceCrc32;
 
 // The CRC's four bytes, least significant first, as hex.
 std::string littleEndianHex(std::uint32_t value) {

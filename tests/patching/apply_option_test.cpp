@@ -75,23 +75,16 @@ TEST_P(PositionZeroTest, WritesNothingButFixesTheChecksum) {
 INSTANTIATE_TEST_SUITE_P(Locations, PositionZeroTest,
                          ::testing::Values("0", "", "0x", "h", "1A 0", "XYZ", "0x0x10"));
 
-TEST_F(ApplyTest, EmptyTargetIsOutOfRangeEverywhere) {
-    for (const char* location : {"0", "1A0", ""}) {
-        SCOPED_TRACE(location);
-        ScratchDir local;
-        local.write("quorvel.ini", gbk(oneItemProfile(location, kOnOff)));
-        const std::string empty = local.write("empty.bin", "").string();
-        platform::setCurrentDirectory(local.path().string());
-        ui::HeadlessToolkit tk;
-        patching::AppState st(tk, platform::ProgramLocation{local.path().string(), "quorvel"}, "1");
-        ui::ProgramEvents ev(st);
-        tk.loadForm(ev);
-        tk.userDropFiles({empty});
-        tk.userChooseEntry(st.grid.itemDropDowns[0], 1);
-        EXPECT_EQ(utf8(tk.drawCalls(tk.form().画板1).back().text), kOutOfRange);
-        EXPECT_EQ(local.read("empty.bin"), "");
-    }
+class EmptyTargetTest : public ApplyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmptyTargetTest, IsOutOfRangeEverywhere) {
+    startWith(oneItemProfile(GetParam(), kOnOff), "");
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOutOfRange);
+    EXPECT_EQ(target(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locations, EmptyTargetTest, ::testing::Values("0", "1A0", ""));
 
 TEST_F(ApplyTest, OptionRunningPastTheEndGrowsTheTarget) {
     startWith(oneItemProfile("7", kOnOff), std::string(8, '\0'));

@@ -1,10 +1,7 @@
 // What the system refuses: read-only targets, refused writes, targets too
 // large for 32-bit positions, and descriptors across many loads.
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -12,17 +9,6 @@
 namespace quorvel::test {
 namespace {
 using namespace std::string_literals;
-
-// Runs `body` in a child process and returns its exit code (-1 when it did
-// not exit normally). gtest assertions inside it do not reach the parent.
-template <typename Body>
-int inChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class FaultsTest : public ProgramTest {
 protected:
@@ -32,22 +18,30 @@ protected:
 };
 
 TEST_F(FaultsTest, ReadOnlyTargetFailsToOpenAndIsNotWritten) {
+    namespace fs = std::filesystem;
     const std::string path = writeTarget("ro.bin", "\0\0\0\0"s);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
+    const std::string writable = writeTarget("rw.bin", "\0\0\0\0"s);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                 fs::perms::others_exec));
     start();
     // Root may write any file: drop to an ordinary user, as a user would be.
-    const int code = inChild([&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+    const int code = runAsOrdinaryUser(dir.path(), [&] {
         toolkit.userDropFiles({path});
-        if (utf8(toolkit.drawCalls(form().画板1).back().text) != kOpenFailed) return 3;
+        if (lastLine() != kOpenFailed) return 3;
         choose(1, 1);
-        if (utf8(toolkit.drawCalls(form().画板1).back().text) != kOutOfRange) return 4;
+        if (lastLine() != kOutOfRange) return 4;
+        // A writable file in the same folder loads and takes the write: the
+        // refusal above is the file's mode.
+        toolkit.userDropFiles({writable});
+        if (lastLine() != kLoaded) return 5;
+        choose(1, 1);
+        if (lastLine() != "0x2 --> 4142  A  [b]  --OK--") return 6;
         return 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(target("ro.bin"), "\0\0\0\0"s);
+    EXPECT_EQ(target("rw.bin"), "\0\0AB"s);
 }
 
 TEST_F(FaultsTest, RefusedWriteReportsFailAndChangesNothing) {
@@ -55,7 +49,7 @@ TEST_F(FaultsTest, RefusedWriteReportsFailAndChangesNothing) {
     start();
     toolkit.userDropFiles({path});
     // The write at 2..3 would grow the file past a 3-byte size limit.
-    const int code = inChild([&] {
+    const int code = runInChild([&] {
         rlimit limit{3, 3};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
         choose(1, 1);
@@ -76,19 +70,13 @@ TEST_F(FaultsTest, TargetOf2GiBIsRefused) {
     EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{1} << 31);
 }
 
-std::size_t openDescriptors() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                      std::filesystem::directory_iterator()));
-}
-
 TEST_F(FaultsTest, ManyLoadsKeepTheDescriptorCountFlat) {
     const std::string path = writeTarget("t.bin", "\0\0AB"s);
     start();
     toolkit.userDropFiles({path});
-    const std::size_t before = openDescriptors();
+    const int before = openDescriptorCount();
     for (int i = 0; i < 2000; ++i) toolkit.userDropFiles({path});
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptorCount(), before);
     EXPECT_EQ(selection(1), 1);
 }
 

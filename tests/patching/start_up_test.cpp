@@ -1,7 +1,5 @@
 // Start-up on a profile: the worked example end to end, and the three ways
 // a start-up can end.
-#include <cstdint>
-
 #include "program_fixture.h"
 
 namespace quorvel::test {
@@ -11,22 +9,6 @@ namespace {
 // its config.bin: 窗口, 60帧 and 简体中文 in force, a valid CRC-32 at 0x1C.
 std::string demoFile(const char* name) { return readFile(sourceDataDir("../examples/demo") / name); }
 
-// The zip CRC-32, bit by bit: an oracle independent of the program's own.
-std::uint32_t referenceCrc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::uint32_t storedLittleEndian(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
     dir.write("quorvel.ini", demoFile("quorvel.ini"));
     const std::string before = demoFile("config.bin");
@@ -35,9 +17,8 @@ TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
 
     EXPECT_EQ(utf8(toolkit.caption(form().窗口)), "示例设置修改器");
     EXPECT_EQ(utf8(toolkit.dialogFilter()), "config.bin|config.bin");
-    EXPECT_EQ(log(), (std::vector<std::string>{
-                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 1.2",
-                         "→ 修改前请先备份文件", kLoaded}));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{kBannerStart + "1.2", "→ 修改前请先备份文件", kLoaded}));
     EXPECT_EQ(pathBox(), (dir.path() / "config.bin").string());
 
     // Three items in two columns: one extra row.
@@ -71,8 +52,8 @@ TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
     choose(1, 1);  // 全屏
     const std::string after = target("config.bin");
     EXPECT_EQ(after[0x10], '\x01');
-    EXPECT_EQ(storedLittleEndian(before, 0x1C), referenceCrc32(before.substr(0x20)));
-    EXPECT_EQ(storedLittleEndian(after, 0x1C), referenceCrc32(after.substr(0x20)));
+    EXPECT_EQ(littleEndian32(before, 0x1C), referenceCrc32(before.substr(0x20)));
+    EXPECT_EQ(littleEndian32(after, 0x1C), referenceCrc32(after.substr(0x20)));
     std::string expected = before;
     expected[0x10] = '\x01';
     EXPECT_EQ(after.substr(0, 0x1C), expected.substr(0, 0x1C));
@@ -113,8 +94,7 @@ TEST_F(ProgramTest, StartUpWithoutDefaultTargetWritesTheHint) {
     writeProfile("[程序]\n文件名=save.dat|save.dat\n参数表列数=3\n[A]\n选项1=x|00\n");
     start();
 
-    EXPECT_EQ(log(), (std::vector<std::string>{
-                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ", kOpenFirst}));
+    EXPECT_EQ(log(), (std::vector<std::string>{kBannerStart, kOpenFirst}));
     EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
     EXPECT_EQ(pathBox(), "");
     EXPECT_EQ(selection(1), -1);
@@ -129,8 +109,7 @@ TEST_F(ProgramTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
     writeProfile("[程序]\nad=\n[A]\n选项1=a|00\n选项2=b\n选项4=d|03\n[程序]\n选项1=p|00\n");
     start();
 
-    EXPECT_EQ(log(), (std::vector<std::string>{
-                         "→ 软件主程序 2012.8.12 by KESTOW       软件配置文件 ", kOpenFirst}));
+    EXPECT_EQ(log(), (std::vector<std::string>{kBannerStart, kOpenFirst}));
     EXPECT_EQ(toolkit.dialogFilter(), "");
     ASSERT_EQ(state->itemCount, 2);
     EXPECT_EQ(utf8(state->itemNames[1]), "程序");
@@ -153,22 +132,20 @@ TEST_F(ProgramTest, DefaultTargetInSubFolderWithBackslash) {
     EXPECT_EQ(selection(1), 0);
 }
 
-TEST_F(ProgramTest, DefaultTargetThatIsAFolderOrPatternFailsToOpen) {
-    for (const char* name : {"folder", "*.dat"}) {
-        SCOPED_TRACE(name);
-        ScratchDir local;
-        std::filesystem::create_directory(local.path() / "folder");
-        local.write("one.dat", "x");
-        local.write("quorvel.ini", gbk(std::string("[程序]\n文件名=") + name + "|*.*\n"));
-        platform::setCurrentDirectory(local.path().string());
-        ui::HeadlessToolkit tk;
-        patching::AppState st(tk, platform::ProgramLocation{local.path().string(), "quorvel"}, "1");
-        ui::ProgramEvents ev(st);
-        tk.loadForm(ev);
-        EXPECT_EQ(tk.text(tk.form().编辑框1), (local.path() / name).string());
-        EXPECT_EQ(utf8(tk.drawCalls(tk.form().画板1).back().text), kOpenFailed);
-    }
+// A default target naming a folder, or a pattern that matches a file, opens
+// nothing.
+class DefaultTargetTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DefaultTargetTest, FolderOrPatternFailsToOpen) {
+    std::filesystem::create_directory(dir.path() / "folder");
+    dir.write("one.dat", "x");
+    writeProfile(std::string("[程序]\n文件名=") + GetParam() + "|*.*\n");
+    start();
+    EXPECT_EQ(pathBox(), (dir.path() / GetParam()).string());
+    EXPECT_EQ(lastLine(), kOpenFailed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, DefaultTargetTest, ::testing::Values("folder", "*.dat"));
 
 }  // namespace
 }  // namespace quorvel::test

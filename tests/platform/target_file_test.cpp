@@ -1,10 +1,7 @@
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +17,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::gbk;
+using test::openDescriptorCount;
+using test::runInChild;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
@@ -32,23 +31,6 @@ fs::path sparseFile(const test::ScratchDir& scratch, const std::string& name, st
     const fs::path path = scratch.write(name, "");
     fs::resize_file(path, static_cast<std::uintmax_t>(size));
     return path;
-}
-
-int openDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
-// Runs `body` in a child process and returns its exit code (-1 when it
-// did not exit normally). The child leaves with _exit, so nothing of the
-// test program's own shutdown runs twice.
-int runInChild(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // --- open -------------------------------------------------------------
@@ -116,11 +98,8 @@ TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
     const fs::path writable = scratch.write("writable.dat", "abc");
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-    // Root may write any file: check as an ordinary user in a child instead.
-    const bool asRoot = geteuid() == 0;
-    if (asRoot) fs::permissions(scratch.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
-    const int result = runInChild([&] {
-        if (asRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    // Root may write any file: check as an ordinary user.
+    const int result = test::runAsOrdinaryUser(scratch.path(), [&] {
         if (TargetFile::open(gbk(readOnly.string())) != nullptr) return 11;
         // The same folder with a writable file: the refusal is the file's mode.
         if (TargetFile::open(gbk(writable.string())) == nullptr) return 12;

@@ -2,27 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
-
-std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t storedCrc(const std::string& file, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4 && offset + i < file.size(); ++i) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(file[offset + i])) << (8 * i);
-    }
-    return value;
-}
 
 bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
@@ -66,6 +50,10 @@ QComboBox* DemoWindow::dropDown(int item) const {
 }
 
 QWidget* DemoWindow::label(int item) const { return widget(state.grid.itemLabels.at(item - 1)); }
+
+QString DemoWindow::pathBox() const {
+    return static_cast<QLineEdit*>(widget(form().编辑框1))->text();
+}
 
 void DemoWindow::acceptEntry(int item, int index) {
     QComboBox* box = dropDown(item);

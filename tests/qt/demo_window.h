@@ -3,6 +3,7 @@
 // demo (examples/demo) in a scratch folder, as the program entry does it.
 
 #include <QComboBox>
+#include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -14,12 +15,6 @@
 #include "ui/qt/qt_toolkit.h"
 
 namespace quorvel::test {
-
-// Returns the CRC-32 (zip form) of `bytes`.
-std::uint32_t crc32(std::string_view bytes);
-
-// Returns the four bytes stored at `offset`, least significant first.
-std::uint32_t storedCrc(const std::string& file, std::size_t offset);
 
 // True when `done` holds within a few seconds, processing events meanwhile.
 bool waitFor(const std::function<bool()>& done);
@@ -40,6 +35,7 @@ public:
     QWidget* window() const { return toolkit.widget(form().窗口); }
     QComboBox* dropDown(int item) const;  // 1-based
     QWidget* label(int item) const;       // 1-based
+    QString pathBox() const;              // the path box's text
 
     // The scratch folder and the target's bytes on disk.
     const std::filesystem::path& folder() const { return scratch_.path(); }

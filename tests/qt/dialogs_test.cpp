@@ -29,13 +29,9 @@ void whenShown(std::function<void(W*)> act) {
     poll->start(20);
 }
 
-QString pathBox(const DemoWindow& demo) {
-    return static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text();
-}
-
 TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
     DemoWindow demo(false);  // no default target: the path box is empty
-    ASSERT_TRUE(pathBox(demo).isEmpty());
+    ASSERT_TRUE(demo.pathBox().isEmpty());
     const auto chosen = demo.folder() / "config.bin";
     std::filesystem::copy_file(std::filesystem::path(QUORVEL_DEMO_DIR) / "config.bin", chosen);
     auto* button = static_cast<QPushButton*>(demo.widget(demo.form().按钮1));
@@ -50,7 +46,7 @@ TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(filters, QStringList{QStringLiteral("config.bin (config.bin)")});
-    EXPECT_TRUE(pathBox(demo).isEmpty());
+    EXPECT_TRUE(demo.pathBox().isEmpty());
     EXPECT_EQ(demo.dropDown(1)->currentIndex(), -1);
 
     // Chosen: the path box shows the full path and the file is loaded.
@@ -67,7 +63,7 @@ TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
         static_cast<QDialog*>(dialog)->accept();  // as the Open button does
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(pathBox(demo), path);
+    EXPECT_EQ(demo.pathBox(), path);
     EXPECT_EQ(demo.dropDown(2)->currentIndex(), 1);
 
     // The next time the dialog starts at that file.

@@ -15,7 +15,8 @@ namespace quorvel::test {
 namespace {
 
 bool checksumHolds(const std::string& file) {
-    return file.size() > 0x20 && storedCrc(file, 0x1C) == crc32(std::string_view(file).substr(0x20));
+    return file.size() > 0x20 &&
+           littleEndian32(file, 0x1C) == referenceCrc32(std::string_view(file).substr(0x20));
 }
 
 TEST(QtDropDown, AcceptedEntryWritesItsBytesAndTheChecksum) {

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
@@ -59,10 +58,6 @@ std::filesystem::path writeOtherTarget(const DemoWindow& demo, const std::string
     return path;
 }
 
-QString pathBox(const DemoWindow& demo) {
-    return static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text();
-}
-
 TEST(QtFileDrop, FileDroppedOnAnyPartOfTheWindowLoads) {
     DemoWindow demo;
     const ui::Form& f = demo.form();
@@ -90,7 +85,7 @@ TEST(QtFileDrop, FileDroppedOnAnyPartOfTheWindowLoads) {
         EXPECT_TRUE(result.enterAccepted);
         EXPECT_TRUE(result.dropAccepted);
         EXPECT_EQ(result.action, Qt::CopyAction);  // never a move: the source keeps its file
-        EXPECT_EQ(pathBox(demo), QString::fromStdString(other.string()));
+        EXPECT_EQ(demo.pathBox(), QString::fromStdString(other.string()));
         EXPECT_EQ(demo.dropDown(1)->currentIndex(), 1);
         EXPECT_EQ(demo.dropDown(2)->currentIndex(), 0);
         EXPECT_EQ(demo.dropDown(3)->currentIndex(), 1);
@@ -109,13 +104,13 @@ TEST(QtFileDrop, SeveralFilesLoadTheFirst) {
                   QUrl::fromLocalFile(QString::fromStdString(demo.targetPath().string()))});
     const DropResult result = dragAndDrop(demo.window(), data, centreOf(demo.widget(demo.form().画板1), demo.window()));
     EXPECT_TRUE(result.dropAccepted);
-    EXPECT_EQ(pathBox(demo), QString::fromStdString(first.string()));
+    EXPECT_EQ(demo.pathBox(), QString::fromStdString(first.string()));
     EXPECT_EQ(demo.dropDown(3)->currentIndex(), 1);
 }
 
 TEST(QtFileDrop, TextAndLinksAreRefusedWhileDragged) {
     DemoWindow demo;
-    const QString before = pathBox(demo);
+    const QString before = demo.pathBox();
     QMimeData text;
     text.setText(QString::fromStdString(demo.targetPath().string()));
     QMimeData link;
@@ -128,7 +123,7 @@ TEST(QtFileDrop, TextAndLinksAreRefusedWhileDragged) {
         const QPoint at = centreOf(demo.widget(demo.form().编辑框1), demo.window());
         const DropResult result = dragAndDrop(demo.window(), *data, at);
         EXPECT_FALSE(result.enterAccepted);
-        EXPECT_EQ(pathBox(demo), before);
+        EXPECT_EQ(demo.pathBox(), before);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 
@@ -100,8 +99,7 @@ TEST(QtWindowLayout, DropDownsListTheOptionsAndShowTheProbedOnes) {
         EXPECT_EQ(box->view()->sizeHintForRow(0), box->view()->fontMetrics().height() + 2);
         box->hidePopup();
     }
-    EXPECT_EQ(QString::fromStdString(demo.targetPath().string()),
-              static_cast<QLineEdit*>(demo.widget(demo.form().编辑框1))->text());
+    EXPECT_EQ(QString::fromStdString(demo.targetPath().string()), demo.pathBox());
 }
 
 TEST(QtWindowLayout, ColoursComeFromTheProfile) {

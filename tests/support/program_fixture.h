@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ inline constexpr char kContactNumber[] = "12345";
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // start() moves into the scratch folder: leave it before it goes, so
+    // the next test starts where this one did.
+    void TearDown() override { std::filesystem::current_path(previousFolder_); }
+
     // Writes the profile beside the program, from UTF-8 text (stored as GBK).
     void writeProfile(const std::string& utf8Profile) { writeProfileBytes(gbk(utf8Profile)); }
     // Writes the profile beside the program, byte for byte.
@@ -82,6 +87,9 @@ protected:
     ui::HeadlessToolkit toolkit;
     std::unique_ptr<patching::AppState> state;
     std::unique_ptr<ui::ProgramEvents> events;
+
+private:
+    std::filesystem::path previousFolder_ = std::filesystem::current_path();
 };
 
 // The fixed lines, in UTF-8.

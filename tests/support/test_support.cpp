@@ -1,7 +1,10 @@
 #include "test_support.h"
 
+#include <grp.h>
 #include <iconv.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,54 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 std::filesystem::path sourceDataDir(const std::string& relative) {
     return std::filesystem::path(QUORVEL_TEST_SOURCE_DIR) / relative;
+}
+
+int runInChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runAsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& body) {
+    namespace fs = std::filesystem;
+    constexpr int kCannotDropRoot = 125;
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        fs::permissions(folder,
+                        fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    }
+    return runInChild([&] {
+        if (asRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            return kCannotDropRoot;
+        }
+        return body();
+    });
+}
+
+int openDescriptorCount() {
+    namespace fs = std::filesystem;
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+std::uint32_t referenceCrc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    return value;
 }
 
 }  // namespace quorvel::test

@@ -1,8 +1,11 @@
 #pragma once
-// Helpers shared by the tests: GBK texts from UTF-8 literals, and scratch
-// folders with files in them.
+// Helpers shared by the tests: GBK texts from UTF-8 literals, scratch
+// folders with files in them, child processes, and reference digests.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +47,32 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The folder holding the test data files checked in beside the tests.
 std::filesystem::path sourceDataDir(const std::string& relative);
+
+// Runs `body` in a child process and returns its exit code, or -1 when the
+// child could not start or did not exit normally. gtest assertions in the
+// child never reach the parent, so `body` reports through its exit code.
+// The child leaves with _exit: nothing of the test program's own shutdown
+// runs twice.
+int runInChild(const std::function<int()>& body);
+
+// Root may write any file, so a check that a file's mode refuses a write
+// must run as an ordinary user. Runs `body` as runInChild does; when the
+// tests run as root, the child first becomes user and group 65534 without
+// supplementary groups (exit code 125 when it cannot), and `folder` (0700
+// from mkdtemp) is opened to others beforehand, so that the user is
+// stopped by the file's mode rather than at the folder. Open a writable
+// file in the same folder too, as proof of that.
+int runAsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& body);
+
+// The number of descriptors this process holds open.
+int openDescriptorCount();
+
+// The zip CRC-32, bit by bit: an oracle independent of libgcrypt, which
+// the program uses.
+std::uint32_t referenceCrc32(std::string_view bytes);
+
+// The four bytes at `at`, least significant first; bytes past the end
+// count as zero.
+std::uint32_t littleEndian32(std::string_view bytes, std::size_t at);
 
 }  // namespace quorvel::test
