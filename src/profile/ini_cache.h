@@ -13,9 +13,9 @@
 namespace quorvel::profile {
 
 // Returns the parsed profile at `path`, read up to its first zero byte (no
-// sections when the file is missing or unreadable). The reference stays valid until the next call on
-// this thread. Inside a ProfileReadScope each path is examined only at its
-// first read.
+// sections when the file is missing or unreadable). The reference stays
+// valid until the next call on this thread. Inside a ProfileReadScope each
+// path is examined only at its first read.
 const IniFile& cachedIniFile(std::string_view path);
 
 // A section of the parsed profile at a path.
