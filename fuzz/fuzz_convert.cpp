@@ -16,13 +16,14 @@
 #include "convert/numbers.h"
 #include "convert/radix.h"
 #include "fuzz_support.h"
-#include "profile/profile.h"
+#include "split_check.h"
 
 namespace {
 
 using quorvel::ByteString;
 using quorvel::Text;
 namespace convert = quorvel::convert;
+using quorvel::fuzz::checkSplit;
 using quorvel::fuzz::escaped;
 
 const Text kBadBase =  // 参数错误-进制只能在2-36之间
@@ -173,18 +174,6 @@ void checkDigests(const ByteString& raw, std::size_t cut) {
         QUORVEL_FUZZ_CHECK(digest.finish() == whole, "chunked digest differs");
         QUORVEL_FUZZ_CHECK(whole.size() == (kind == convert::DigestKind::Md5 ? 32u : 8u), "digest length");
     }
-}
-
-void checkSplit(const Text& text, const Text& separator) {
-    const std::vector<Text> fields = quorvel::profile::splitText(text, separator);
-    if (text.empty()) {
-        QUORVEL_FUZZ_CHECK(fields.empty(), "fields from the empty text");
-        return;
-    }
-    Text joined;
-    for (std::size_t i = 0; i < fields.size(); ++i) joined += (i > 0 ? separator : Text()) + fields[i];
-    QUORVEL_FUZZ_CHECK(joined == text || (!separator.empty() && joined + separator == text),
-                       "split of " + escaped(text) + " at " + escaped(separator));
 }
 
 void checkWidthAndCase(const Text& text) {

@@ -33,6 +33,7 @@
 #include "fuzz_support.h"
 #include "patching/app_state.h"
 #include "patching/patcher.h"
+#include "patching/texts.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
 #include "ui/events/events.h"
@@ -48,35 +49,11 @@ namespace platform = quorvel::platform;
 namespace profile = quorvel::profile;
 namespace ui = quorvel::ui;
 using quorvel::fuzz::escaped;
+namespace texts = quorvel::patching::texts;
 
 // Writes past this size fail, so a profile naming a far offset can't make
 // the fuzzer write gigabytes; such writes must then change nothing.
 constexpr std::int64_t kFileSizeLimit = 1 << 20;
-
-const Text kProgram = "\xB3\xCC\xD0\xF2";                // 程序
-const Text kFileNameKey = "\xCE\xC4\xBC\xFE\xC3\xFB";    // 文件名
-const Text kChecksumKey = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
-const Text kLocationKey = "\xB6\xA8\xCE\xBB";            // 定位
-const Text kOptionPrefix = "\xD1\xA1\xCF\xEE";           // 选项
-const Text kEndOfFile = "\xCE\xC4\xBC\xFE\xCE\xB2";      // 文件尾
-// → 请先打开修改文件,支持拖放!
-const Text kOpenFirst =
-    "\xA1\xFA \xC7\xEB\xCF\xC8\xB4\xF2\xBF\xAA\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
-    "\xD6\xA7\xB3\xD6\xCD\xCF\xB7\xC5!";
-// → 打开文件失败,可能被其它文件占用中!
-const Text kOpenFailed =
-    "\xA1\xFA \xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC,"
-    "\xBF\xC9\xC4\xDC\xB1\xBB\xC6\xE4\xCB\xFC\xCE\xC4\xBC\xFE\xD5\xBC\xD3\xC3\xD6\xD0!";
-// → 已读取到修改文件,请点选相应的[选项]即可修改!
-const Text kLoaded =
-    "\xA1\xFA \xD2\xD1\xB6\xC1\xC8\xA1\xB5\xBD\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"
-    "\xC7\xEB\xB5\xE3\xD1\xA1\xCF\xE0\xD3\xA6\xB5\xC4[\xD1\xA1\xCF\xEE]"
-    "\xBC\xB4\xBF\xC9\xD0\xDE\xB8\xC4!";
-// → 定位地址超出文件范围!
-const Text kOutOfRange =
-    "\xA1\xFA \xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE\xB7\xB6\xCE\xA7!";
-// → 获取定位地址失败!
-const Text kPositionFailed = "\xA1\xFA \xBB\xF1\xC8\xA1\xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
 
 struct Folder {
     std::filesystem::path dir, profile, target, missing, sub;
@@ -129,8 +106,8 @@ public:
     }
 
     Option option(const Text& section, int number) const {
-        const std::vector<Text> fields =
-            profile::splitText(value(section, kOptionPrefix + convert::intToText(number)), "|");
+        const Text key = texts::kOptionPrefix + convert::intToText(number);
+        const std::vector<Text> fields = profile::splitText(value(section, key), "|");
         Option option;
         if (!fields.empty()) option.label = fields[0];
         if (fields.size() >= 2) {
@@ -144,13 +121,14 @@ public:
     int probedEntry(const Text& section, const ByteString& file) const {
         const Option first = option(section, 1);
         if (!first.hasByteText || first.byteText.empty()) return -1;
-        const convert::Location location = convert::parseLocation(value(section, kLocationKey));
+        const convert::Location location =
+            convert::parseLocation(value(section, texts::kLocationKey));
         Text present;
         if (location.offset >= 0 && static_cast<std::size_t>(location.offset) < file.size()) {
             const std::size_t width = first.byteText.size() / 2;
             present = convert::bytesToHex(file.substr(static_cast<std::size_t>(location.offset), width));
         }
-        const int count = profile::countOptions(profilePath_, section, kOptionPrefix);
+        const int count = profile::countOptions(profilePath_, section, texts::kOptionPrefix);
         for (int j = 1; j <= count; ++j) {
             const Option candidate = option(section, j);
             if (candidate.hasByteText && candidate.byteText == present) return j - 1;
@@ -158,42 +136,48 @@ public:
         return -1;
     }
 
-    // The checksum's destination and what the fix-up writes there, for the
-    // target as it stands after the option's write; nothing when the rule
-    // writes nothing.
-    std::optional<std::pair<std::int64_t, ByteString>> checksum(const ByteString& file) const {
-        const Text rule = value(kProgram, kChecksumKey);
-        if (rule.empty()) return std::nullopt;
-        const std::vector<Text> fields = profile::splitText(rule, "|");
-        if (fields.size() < 4) return std::nullopt;
-        Text destinationText = fields[1];
-        Text startText = fields[2];
-        Text endText = fields[3];
-        const std::int64_t destination = convert::floorToInt(convert::hexValue(destinationText));
-        const std::int64_t start = convert::floorToInt(convert::hexValue(startText));
-        if (destination < 0 || start < 0) return std::nullopt;
-        const std::int64_t size = static_cast<std::int64_t>(file.size());
-        const std::int64_t end =
-            fields[3] == kEndOfFile ? size : convert::floorToInt(convert::hexValue(endText));
-        ByteString covered;
-        if (end > start && start < size) {
-            covered = file.substr(static_cast<std::size_t>(start),
-                                  static_cast<std::size_t>(std::min(end, size) - start));
-        }
-        const Text digest = fields[0] == "md5" ? convert::md5Text(covered) : convert::crc32Text(covered);
-        return std::make_pair(destination, convert::hexToBytes(digest));
-    }
+    // The checksum rule of 程序, parsed once for both the range a pick may
+    // change and the bytes the fix-up writes.
+    struct ChecksumRule {
+        bool md5 = false;
+        std::int64_t destination = 0, start = 0;
+        std::optional<std::int64_t> end;  // none: to the end of the file
 
-    // The digest's destination range, as the invariant allows it.
-    std::optional<Range> checksumRange() const {
-        const Text rule = value(kProgram, kChecksumKey);
-        const std::vector<Text> fields = profile::splitText(rule, "|");
+        // The digest's destination range, as the invariant allows it.
+        Range range() const { return Range{destination, destination + (md5 ? 16 : 4)}; }
+
+        // What the fix-up writes at `destination`, for the target as it
+        // stands after the option's write.
+        ByteString digest(const ByteString& file) const {
+            const std::int64_t size = static_cast<std::int64_t>(file.size());
+            const std::int64_t last = end.value_or(size);
+            ByteString covered;
+            if (last > start && start < size) {
+                covered = file.substr(static_cast<std::size_t>(start),
+                                      static_cast<std::size_t>(std::min(last, size) - start));
+            }
+            const Text hex = md5 ? convert::md5Text(covered) : convert::crc32Text(covered);
+            return convert::hexToBytes(hex);
+        }
+    };
+
+    // Nothing when the rule writes nothing.
+    std::optional<ChecksumRule> checksumRule() const {
+        const std::vector<Text> fields =
+            profile::splitText(value(texts::kProgramSection, texts::kChecksumKey), "|");
         if (fields.size() < 4) return std::nullopt;
         Text destinationText = fields[1];
         Text startText = fields[2];
-        const std::int64_t destination = convert::floorToInt(convert::hexValue(destinationText));
-        if (destination < 0 || convert::floorToInt(convert::hexValue(startText)) < 0) return std::nullopt;
-        return Range{destination, destination + (fields[0] == "md5" ? 16 : 4)};
+        ChecksumRule rule;
+        rule.md5 = fields[0] == "md5";
+        rule.destination = convert::floorToInt(convert::hexValue(destinationText));
+        rule.start = convert::floorToInt(convert::hexValue(startText));
+        if (rule.destination < 0 || rule.start < 0) return std::nullopt;
+        if (fields[3] != texts::kEndOfFile) {
+            Text endText = fields[3];
+            rule.end = convert::floorToInt(convert::hexValue(endText));
+        }
+        return rule;
     }
 
 private:
@@ -204,7 +188,8 @@ private:
 // scratch folder: one plain name, never the profile itself. Nothing when
 // the input must be skipped.
 std::optional<Text> safeDefaultName(const Model& model, bool& hasName) {
-    const std::vector<Text> fields = profile::splitText(model.value(kProgram, kFileNameKey), "|");
+    const std::vector<Text> fields =
+        profile::splitText(model.value(texts::kProgramSection, texts::kFileNameKey), "|");
     hasName = !fields.empty();
     if (!hasName) return Text();
     const Text name = platform::nativeRelativePath(fields[0]);
@@ -250,7 +235,8 @@ public:
         QUORVEL_FUZZ_CHECK(state_->grid.itemDropDowns.size() == items_.size(), "one drop-down per item");
         selections_.assign(items_.size(), -1);
         for (std::size_t k = 0; k < items_.size(); ++k) {
-            const int options = profile::countOptions(pathText(f.profile), items_[k], kOptionPrefix);
+            const int options =
+                profile::countOptions(pathText(f.profile), items_[k], texts::kOptionPrefix);
             QUORVEL_FUZZ_CHECK(toolkit_.entryCount(dropDown(k)) == options,
                                "drop-down of " + escaped(items_[k]) + " lists another number of options");
         }
@@ -258,7 +244,8 @@ public:
         if (hasName && platform::fileExists(candidate)) {
             expectLoad(candidate, model);
         } else {
-            QUORVEL_FUZZ_CHECK(lastLine() == kOpenFirst, "start-up without a default target");
+            QUORVEL_FUZZ_CHECK(lastLine() == texts::kOpenFirst,
+                               "start-up without a default target");
             expectUnchanged("start-up");
         }
         return true;
@@ -299,7 +286,7 @@ public:
         const Text& section = items_[item];
         const int optionNumber = entry + 1;
         const convert::Location location =
-            convert::parseLocation(convert::toHalfWidth(model.value(section, kLocationKey)));
+            convert::parseLocation(convert::toHalfWidth(model.value(section, texts::kLocationKey)));
         const Option option = optionNumber >= 1 ? model.option(section, optionNumber) : Option{};
         const std::optional<ByteString> bytes =
             option.hasByteText ? convert::strictHexToBytes(option.byteText) : std::nullopt;
@@ -307,7 +294,8 @@ public:
         if (bytes && location.offset >= 0) {
             allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
         }
-        if (const std::optional<Range> digest = model.checksumRange()) allowed.push_back(*digest);
+        const std::optional<Model::ChecksumRule> checksum = model.checksumRule();
+        if (checksum) allowed.push_back(checksum->range());
 
         if (entry < 0) {
             toolkit_.userAcceptEmptyList(list);
@@ -336,20 +324,23 @@ public:
         ByteString expected = before;
         std::vector<Text> lines;
         if (pathBoxEmpty) {
-            lines.push_back(kOpenFirst);
+            lines.push_back(texts::kOpenFirst);
         } else if (!loaded_ || location.value >= static_cast<double>(before.size())) {
-            lines.push_back(kOutOfRange);
+            lines.push_back(texts::kOutOfRange);
         } else {
             if (location.offset == 0) {
-                lines.push_back(kPositionFailed);
+                lines.push_back(texts::kPositionFailed);
             } else {
                 const bool ok = bytes && writable(location.offset, bytes->size());
                 if (ok) writeAt(expected, location.offset, *bytes);
                 lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
                                 section + "  [" + option.label + (ok ? "]  --OK--" : "]  --Fail--"));
             }
-            if (const auto digest = model.checksum(expected); digest && writable(digest->first, digest->second.size())) {
-                writeAt(expected, digest->first, digest->second);
+            if (checksum) {
+                const ByteString digest = checksum->digest(expected);
+                if (writable(checksum->destination, digest.size())) {
+                    writeAt(expected, checksum->destination, digest);
+                }
             }
         }
         QUORVEL_FUZZ_CHECK(file_ == expected, where + ": the target holds other bytes than the rules give");
@@ -434,9 +425,9 @@ private:
                            "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
         loaded_ = opens;
         if (!opens) {
-            QUORVEL_FUZZ_CHECK(lastLine() == kOpenFailed, "open-failure line");
+            QUORVEL_FUZZ_CHECK(lastLine() == texts::kOpenFailed, "open-failure line");
         } else {
-            QUORVEL_FUZZ_CHECK(lastLine() == kLoaded, "loaded line");
+            QUORVEL_FUZZ_CHECK(lastLine() == texts::kTargetLoaded, "loaded line");
             for (std::size_t k = 0; k < items_.size(); ++k) {
                 // An option added to the profile after the start-up has no
                 // entry: the selection is cleared.

@@ -12,28 +12,33 @@
 
 #include "convert/numbers.h"
 #include "fuzz_support.h"
+#include "patching/texts.h"
 #include "profile/ini_file.h"
 #include "profile/profile.h"
 #include "profile/profile_encoding.h"
+#include "split_check.h"
 
 namespace {
 
 using quorvel::Text;
 namespace profile = quorvel::profile;
 namespace convert = quorvel::convert;
+using quorvel::fuzz::checkSplit;
 using quorvel::fuzz::escaped;
+namespace texts = quorvel::patching::texts;
 
-const Text kProgram = "\xB3\xCC\xD0\xF2";  // 程序
-const Text kOption = "\xD1\xA1\xCF\xEE";   // 选项
+const Text kProgram = texts::kProgramSection;
+const Text kOption = texts::kOptionPrefix;
+// The keys the program reads.
 const std::vector<Text> kFixedKeys = {
-    "\xB1\xEA\xCC\xE2",                          // 标题
-    "Ver",
-    "\xCE\xC4\xBC\xFE\xC3\xFB",                  // 文件名
-    "ad",
-    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD",  // 参数表列数
-    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE",          // 效验文件
-    "\xB6\xA8\xCE\xBB",                          // 定位
-    "\xD1\xA1\xCF\xEE" "1",                      // 选项1
+    texts::kTitleKey,
+    texts::kVersionKey,
+    texts::kFileNameKey,
+    texts::kAdKey,
+    texts::kColumnCountKey,
+    texts::kChecksumKey,
+    texts::kLocationKey,
+    Text(texts::kOptionPrefix) + "1",
 };
 
 // What the profile reads drop from the front of a name before looking.
@@ -91,22 +96,6 @@ void checkValue(const Text& value, const Text& section, const Text& key) {
     QUORVEL_FUZZ_CHECK(value.size() <= profile::kValueLimit,
                        "value too long for [" + escaped(section) + "] " + escaped(key));
     QUORVEL_FUZZ_CHECK(value.find('\0') == Text::npos, "zero byte in a value");
-}
-
-// The fields joined again give the text back, less a trailing separator.
-void checkSplit(const Text& text, const Text& separator) {
-    const std::vector<Text> fields = profile::splitText(text, separator);
-    if (text.empty()) {
-        QUORVEL_FUZZ_CHECK(fields.empty(), "fields from the empty text");
-        return;
-    }
-    Text joined;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) joined += separator;
-        joined += fields[i];
-    }
-    QUORVEL_FUZZ_CHECK(joined == text || (!separator.empty() && joined + separator == text),
-                       "split of " + escaped(text) + " at " + escaped(separator) + " loses bytes");
 }
 
 void lookUp(const Text& path, const profile::IniFile& ini, const Text& section, const Text& key) {

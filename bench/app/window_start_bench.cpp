@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "patching/app_state.h"
+#include "patching/texts.h"
 #include "ui/events/events.h"
 #include "ui/qt/qt_toolkit.h"
 
@@ -23,18 +24,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// GBK bytes of the Chinese texts the generated profile needs.
-const std::string kProgram = "\xB3\xCC\xD0\xF2";        // 程序
-const std::string kTitle = "\xB1\xEA\xCC\xE2";          // 标题
-const std::string kFileName = "\xCE\xC4\xBC\xFE\xC3\xFB";  // 文件名
-const std::string kColumns = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";  // 参数表列数
-const std::string kChecksum = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
-const std::string kEndOfFile = "\xCE\xC4\xBC\xFE\xCE\xB2";       // 文件尾
-const std::string kItem = "\xCF\xEE\xC4\xBF";            // 项目
-const std::string kLocation = "\xB6\xA8\xCE\xBB";        // 定位
-const std::string kOption = "\xD1\xA1\xCF\xEE";          // 选项
+// The Chinese texts the generated profile needs: the program's keys, and
+// the words it has no constant for, in GBK.
+namespace texts = quorvel::patching::texts;
+const std::string kProgram = texts::kProgramSection;
+const std::string kTitle = texts::kTitleKey;
+const std::string kFileName = texts::kFileNameKey;
+const std::string kColumns = texts::kColumnCountKey;
+const std::string kChecksum = texts::kChecksumKey;
+const std::string kEndOfFile = texts::kEndOfFile;
+const std::string kLocation = texts::kLocationKey;
+const std::string kOption = texts::kOptionPrefix;
+const std::string kItem = "\xCF\xEE\xC4\xBF";                        // 项目
 const std::string kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
-const std::string kBlue = "\xC0\xB6\xC9\xAB";            // 蓝色
+const std::string kBlue = "\xC0\xB6\xC9\xAB";                        // 蓝色
 
 // A profile of `items` items in 4 columns, three options each, one byte per
 // item at offset 0x100 + k, and a CRC-32 rule; the target beside it.

@@ -18,6 +18,7 @@
 
 #include "patching/app_state.h"
 #include "patching/patcher.h"
+#include "patching/texts.h"
 #include "ui/events/events.h"
 #include "ui/headless/headless_toolkit.h"
 
@@ -42,14 +43,14 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// "程序" and the keys, in GBK.
-const std::string kProgram = "\xB3\xCC\xD0\xF2";
-const std::string kFileName = "\xCE\xC4\xBC\xFE\xC3\xFB";
-const std::string kColumns = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";
-const std::string kChecksum = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";
-const std::string kLocation = "\xB6\xA8\xCE\xBB";
-const std::string kOption = "\xD1\xA1\xCF\xEE";
-const std::string kEnd = "\xCE\xC4\xBC\xFE\xCE\xB2";
+// "程序" and the keys, as strings to build profiles with.
+const std::string kProgram = patching::texts::kProgramSection;
+const std::string kFileName = patching::texts::kFileNameKey;
+const std::string kColumns = patching::texts::kColumnCountKey;
+const std::string kChecksum = patching::texts::kChecksumKey;
+const std::string kLocation = patching::texts::kLocationKey;
+const std::string kOption = patching::texts::kOptionPrefix;
+const std::string kEnd = patching::texts::kEndOfFile;
 
 struct Program {
     explicit Program(const fs::path& dir)

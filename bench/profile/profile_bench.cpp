@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "patching/texts.h"
 #include "platform/platform.h"
 #include "profile/colour.h"
 #include "profile/ini_file.h"
@@ -32,10 +33,12 @@ constexpr int kItems = 2000;
 constexpr int kOptions = 20;
 constexpr int kRuns = 15;
 
-// GBK texts the benchmark uses.
-const Text kProgram = "\xB3\xCC\xD0\xF2";                     // 程序
-const Text kOption = "\xD1\xA1\xCF\xEE";                      // 选项
-const Text kLocation = "\xB6\xA8\xCE\xBB";                    // 定位
+// GBK texts the benchmark uses: the program's keys, then words it has no
+// constant for.
+namespace texts = quorvel::patching::texts;
+const Text kProgram = texts::kProgramSection;
+const Text kOption = texts::kOptionPrefix;
+const Text kLocation = texts::kLocationKey;
 const Text kItem = "\xCF\xEE\xC4\xBF";                        // 项目
 const Text kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
 const Text kTextBack = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";    // 文本背景
@@ -45,11 +48,8 @@ const Text kYellow = "\xC4\xDB\xBB\xC6";                      // 嫩黄
 const Text kGrey = "\xC7\xB3\xBB\xD2";                        // 浅灰
 const Text kLabel = "\xB1\xEA\xC7\xA9";                       // 标签
 const std::vector<Text> kProgramKeys = {
-    "\xB1\xEA\xCC\xE2",  // 标题
-    "Ver",
-    "\xCE\xC4\xBC\xFE\xC3\xFB",  // 文件名
-    "ad",
-    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD",  // 参数表列数
+    texts::kTitleKey, texts::kVersionKey, texts::kFileNameKey, texts::kAdKey,
+    texts::kColumnCountKey,
 };
 
 std::string buildProfile() {
