@@ -8,7 +8,6 @@ packages=(
   libgcrypt20-dev            # MD5 and CRC-32
   libgmp-dev                 # test oracle for the radix converter
   libgtest-dev libgmock-dev  # unit tests
-  libbenchmark-dev           # benchmarks
   locales                    # a decimal-comma locale for the locale tests
   qt6-base-dev libgl-dev     # the window
   xvfb xauth xdotool x11-utils x11-apps imagemagick  # real-window test and screenshots
