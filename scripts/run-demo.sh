@@ -23,15 +23,7 @@ fi
 
 # --- No display: the same under Xvfb, and a screenshot -------------------------
 source scripts/lib/x11_window.sh
-xvfb_pid=
-program_pid=
-cleanup() {
-  local status=$?
-  set +e
-  stop_started
-  exit "$status"
-}
-trap cleanup EXIT
+stop_on_exit
 
 if ! start_xvfb "$folder"; then
   echo "run-demo: Xvfb did not start:" >&2
@@ -46,7 +38,8 @@ if ! wait_until 200 has_program_window; then
   cat "$folder/program.log" >&2
   exit 1
 fi
-window=$(program_window)
-sleep 0.5  # let the first paint finish
-import -window "$window" "$folder/window.png"
+if ! save_painted_screenshot "$(program_window)" "$folder/window.png"; then
+  echo "run-demo: the window stayed blank (see $folder/window.png)" >&2
+  exit 1
+fi
 echo "run-demo: screenshot of the window saved to $folder/window.png"

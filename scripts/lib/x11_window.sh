@@ -44,3 +44,31 @@ stop_started() {
   if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   return 0
 }
+
+# stop_on_exit [FOLDER]: from here on, the script's exit ends what
+# start_xvfb and start_program start and removes FOLDER when given, keeping
+# the exit status.
+stop_on_exit() {
+  xvfb_pid=
+  program_pid=
+  x11_scratch=${1:-}
+  trap x11_exit_cleanup EXIT
+}
+x11_exit_cleanup() {
+  local status=$?
+  set +e
+  stop_started
+  [ -z "$x11_scratch" ] || rm -rf "$x11_scratch"
+  exit "$status"
+}
+
+# save_painted_screenshot WINDOW FILE: saves a screenshot of WINDOW as FILE
+# once the first paint is done, retaking it for up to 10 seconds until it
+# shows more than a few colours. Fails when the window stays blank (FILE then
+# holds the last try).
+save_painted_screenshot() {
+  wait_until 100 x11_painted "$1" "$2"
+}
+x11_painted() {
+  import -window "$1" "$2" 2>/dev/null && [ "$(identify -format %k "$2")" -gt 8 ]
+}

@@ -13,16 +13,7 @@ demo=$2
 screenshot=${3:-$PWD/real_window.png}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window-XXXXXX")
-xvfb_pid=
-program_pid=
-cleanup() {
-  local status=$?
-  set +e
-  stop_started
-  rm -rf "$scratch"
-  exit "$status"
-}
-trap cleanup EXIT
+stop_on_exit "$scratch"
 
 fail() {
   echo "real window test: $*" >&2
@@ -57,13 +48,7 @@ wait_until 200 has_program_window || fail "no window appeared"
 window=$(program_window)
 title=$(xdotool getwindowname "$window")
 [ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
-# The first paint may still be on its way: retake until the window shows
-# more than a few colours.
-painted() {
-  import -window "$window" "$screenshot" 2>/dev/null &&
-    [ "$(identify -format %k "$screenshot")" -gt 8 ]
-}
-wait_until 100 painted || fail "the window stayed blank (see $screenshot)"
+save_painted_screenshot "$window" "$screenshot" || fail "the window stayed blank (see $screenshot)"
 echo "real window test: screenshot saved to $screenshot"
 
 # --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
