@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,37 +53,13 @@ ReadState& readState() {
     return state;
 }
 
-std::uint64_t eightBytesAt(std::string_view text, std::size_t at) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return word;
-}
-
-// a == b. Every read compares the path and the section name asked for with
-// the last ones; eight bytes at a time, the last eight overlapping, beats a
-// library call on texts this short.
-bool sameText(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size < 8) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
-    }
-    for (std::size_t i = 0; i + 8 < size; i += 8) {
-        if (eightBytesAt(a, i) != eightBytesAt(b, i)) return false;
-    }
-    return eightBytesAt(a, size - 8) == eightBytesAt(b, size - 8);
-}
-
 CachedFile& entryFor(ReadState& state, std::string_view path) {
     // Reads come by the thousand on the path read last.
-    if (!state.files.empty() && sameText(state.files.front()->path, path)) {
+    if (!state.files.empty() && state.files.front()->path == path) {
         return *state.files.front();
     }
     auto found = std::find_if(state.files.begin(), state.files.end(),
-                              [&](const auto& file) { return sameText(file->path, path); });
+                              [&](const auto& file) { return file->path == path; });
     if (found == state.files.end()) {
         if (state.files.size() == kCachedFiles) state.files.pop_back();
         auto file = std::make_unique<CachedFile>();
@@ -167,7 +142,7 @@ const IniFile& cachedIniFile(std::string_view path) { return currentFile(path).i
 
 CachedSection cachedIniSection(std::string_view path, std::string_view section) {
     CachedFile& file = currentFile(path);
-    if (!file.sectionRemembered || !sameText(file.sectionAsked, section)) {
+    if (!file.sectionRemembered || file.sectionAsked != section) {
         // Reads tend to go from one section to the next in the file.
         const IniSection* guess = file.sectionRemembered && file.sectionFound != nullptr
                                       ? file.sectionFound->nextInFile
