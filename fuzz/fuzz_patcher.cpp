@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include "convert/split_text.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -107,7 +108,7 @@ public:
 
     Option option(const Text& section, int number) const {
         const Text key = texts::kOptionPrefix + convert::intToText(number);
-        const std::vector<Text> fields = profile::splitText(value(section, key), "|");
+        const std::vector<Text> fields = convert::splitText(value(section, key), "|");
         Option option;
         if (!fields.empty()) option.label = fields[0];
         if (fields.size() >= 2) {
@@ -164,7 +165,7 @@ public:
     // Nothing when the rule writes nothing.
     std::optional<ChecksumRule> checksumRule() const {
         const std::vector<Text> fields =
-            profile::splitText(value(texts::kProgramSection, texts::kChecksumKey), "|");
+            convert::splitText(value(texts::kProgramSection, texts::kChecksumKey), "|");
         if (fields.size() < 4) return std::nullopt;
         Text destinationText = fields[1];
         Text startText = fields[2];
@@ -189,7 +190,7 @@ private:
 // the input must be skipped.
 std::optional<Text> safeDefaultName(const Model& model, bool& hasName) {
     const std::vector<Text> fields =
-        profile::splitText(model.value(texts::kProgramSection, texts::kFileNameKey), "|");
+        convert::splitText(model.value(texts::kProgramSection, texts::kFileNameKey), "|");
     hasName = !fields.empty();
     if (!hasName) return Text();
     const Text name = platform::nativeRelativePath(fields[0]);

@@ -8,14 +8,14 @@
 
 #include "convert/text.h"
 #include "fuzz_support.h"
-#include "profile/profile.h"
+#include "convert/split_text.h"
 
 namespace quorvel::fuzz {
 
 // The fields joined again give the text back, less a trailing separator;
 // the empty text gives no fields.
 inline void checkSplit(const Text& text, const Text& separator) {
-    const std::vector<Text> fields = profile::splitText(text, separator);
+    const std::vector<Text> fields = convert::splitText(text, separator);
     if (text.empty()) {
         QUORVEL_FUZZ_CHECK(fields.empty(), "fields from the empty text");
         return;

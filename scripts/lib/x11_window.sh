@@ -1,5 +1,5 @@
 # Shared by the scripts that show the program in a real X window under a
-# private Xvfb (scripts/run-demo.sh, tests/qt/real_window_test.sh). Source
+# private Xvfb (scripts/run-demo.sh, tests/ui/qt/real_window_test.sh). Source
 # it; it defines functions only.
 
 # wait_until TENTHS COMMAND...: retries COMMAND for up to TENTHS/10 seconds.

@@ -16,8 +16,6 @@
 namespace quorvel::convert {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The pieces of the longest decimal prefix, rewritten so that from_chars
@@ -32,7 +30,7 @@ struct DecimalPrefix {
 
 bool readDecimalPrefix(const Text& text, DecimalPrefix& prefix) {
     std::size_t pos = 0;
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    while (pos < text.size() && isAsciiWhiteSpace(static_cast<unsigned char>(text[pos]))) ++pos;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         prefix.negative = text[pos] == '-';
         ++pos;

@@ -3,6 +3,7 @@
 // normalisation it applies to its input.
 
 #include "convert/text.h"
+#include "convert/text_case.h"
 
 namespace quorvel::convert {
 
@@ -13,19 +14,5 @@ namespace quorvel::convert {
 // "参数错误-" + text + "不是一个有效的" + baseInWords(fromBase) + "进制数！".
 // Equal bases return the normalised text itself; the empty text is 0.
 Text convertRadix(Text& text, int fromBase, int toBase);
-
-// Returns `text` with full-width spaces, digits, letters and punctuation
-// (and a few marks) turned into their ASCII bytes; a lone lead byte at the
-// end is dropped.
-Text toHalfWidth(const Text& text);
-
-// Returns `text` with ASCII a..z upper-cased; GBK characters are untouched.
-Text toUpperCase(const Text& text);
-
-// Returns `text` with ASCII A..Z lower-cased; GBK characters are untouched.
-Text toLowerCase(const Text& text);
-
-// Returns a base 2..36 in Chinese numerals (10 is 一十, 16 is 一十六).
-Text baseInWords(int base);
 
 }  // namespace quorvel::convert

@@ -1,23 +1,20 @@
-// The text normalisation of numbers: full-width forms to ASCII, letter
-// case, and bases written in Chinese numerals. Every walk takes a byte of
-// 0x80 or more together with the next one as one GBK character.
+// The text normalisation of numbers (see text_case.h).
 
-#include "convert/radix.h"
+#include "convert/text_case.h"
 
 namespace quorvel::convert {
 namespace {
 
-constexpr unsigned char kLeadLimit = 0x80;
-
-// Changes the ASCII letters first..last by `delta`, leaving GBK characters whole.
-Text shiftLetters(const Text& text, char first, char last, int delta) {
+// Maps each single-byte character through `change`, leaving double-byte
+// characters whole.
+Text changeLetters(const Text& text, unsigned char (*change)(unsigned char)) {
     Text out = text;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto byte = static_cast<unsigned char>(out[i]);
-        if (byte >= kLeadLimit) {
+        if (isHighByte(byte)) {
             ++i;  // the trail byte stays as it is, even when it looks like a letter
-        } else if (out[i] >= first && out[i] <= last) {
-            out[i] = static_cast<char>(out[i] + delta);
+        } else {
+            out[i] = static_cast<char>(change(byte));
         }
     }
     return out;
@@ -30,7 +27,7 @@ Text toHalfWidth(const Text& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < kLeadLimit) {
+        if (!isHighByte(lead)) {
             out.push_back(text[i]);
             continue;
         }
@@ -53,9 +50,9 @@ Text toHalfWidth(const Text& text) {
     return out;
 }
 
-Text toUpperCase(const Text& text) { return shiftLetters(text, 'a', 'z', -0x20); }
+Text toUpperCase(const Text& text) { return changeLetters(text, asciiUpper); }
 
-Text toLowerCase(const Text& text) { return shiftLetters(text, 'A', 'Z', 0x20); }
+Text toLowerCase(const Text& text) { return changeLetters(text, asciiLower); }
 
 Text baseInWords(int base) {
     // 零一二三四五六七八九, two bytes each

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include "convert/split_text.h"
 
 #include "convert/digest.h"
 #include "convert/hex.h"
@@ -37,7 +38,7 @@ void fixChecksum(AppState& state) {
     const Text rule = profile::readProfileValue(state.profilePath, texts::kProgramSection,
                                                 texts::kChecksumKey);
     if (rule.empty()) return;
-    const std::vector<Text> fields = profile::splitText(rule, texts::kFieldSeparator);
+    const std::vector<Text> fields = convert::splitText(rule, texts::kFieldSeparator);
     // A rule without its four fields, or with a negative offset, would put
     // the digest on the wrong bytes: write nothing.
     if (fields.size() < 4) return;

@@ -1,6 +1,7 @@
 #include "patching/options.h"
 
 #include "convert/numbers.h"
+#include "convert/split_text.h"
 #include "patching/texts.h"
 #include "profile/profile.h"
 
@@ -20,7 +21,7 @@ OptionFields readOption(const Text& profilePath, const Text& section, int number
     // a key "选项0" in the profile must not answer it.
     if (number < 1) return OptionFields{};
     Text value = profile::readProfileValue(profilePath, section, optionKey(number));
-    return OptionFields{profile::splitText(value, texts::kFieldSeparator)};
+    return OptionFields{convert::splitText(value, texts::kFieldSeparator)};
 }
 
 }  // namespace quorvel::patching

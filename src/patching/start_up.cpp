@@ -1,4 +1,5 @@
 #include "convert/hex.h"
+#include "convert/split_text.h"
 #include "convert/numbers.h"
 #include "patching/options.h"
 #include "patching/patcher.h"
@@ -53,7 +54,7 @@ void writeBanner(AppState& state) {
 // Loads the profile's default target when it lies beside the program.
 void loadDefaultTarget(AppState& state) {
     const std::vector<Text> fileNameFields =
-        profile::splitText(state.settings.fileName, texts::kFieldSeparator);
+        convert::splitText(state.settings.fileName, texts::kFieldSeparator);
     if (!fileNameFields.empty()) {
         const Text candidate = platform::joinPath(state.program.directory,
                                                   platform::nativeRelativePath(fileNameFields[0]));

@@ -1,13 +1,10 @@
 #pragma once
 // Colour names of the profile's "文本颜色", "文本背景" and "选项背景".
 
-#include <cstdint>
-
+#include "convert/colour.h"
 #include "convert/text.h"
 
 namespace quorvel::profile {
-
-inline constexpr std::uint32_t kDefaultColour = 0xFF000000u;
 
 // Returns the 0x00BBGGRR value of one of the 31 colour names (exact bytes);
 // for the empty text white when `kind` is 1 (a drop-down's background) and

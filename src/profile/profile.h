@@ -32,12 +32,6 @@ inline constexpr int kOptionLimit = 1000;
 // all from one look at the file); 0 when the file or section is missing.
 int countOptions(const Text& profilePath, const Text& section, const Text& prefix);
 
-// Returns the fields of `text` separated by `separator`, walking GBK
-// double-byte characters whole; no fields for the empty text, and no empty
-// last field after a trailing separator. An empty separator splits
-// nothing: the text is its one field.
-std::vector<Text> splitText(const Text& text, const Text& separator);
-
 // While one lives on this thread, each profile file is examined for
 // changes only at its first read instead of at every read, so one
 // handler's thousands of reads see one version of the file for the cost of

@@ -24,15 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include "convert/colour.h"
 #include "convert/text.h"
 
 namespace quorvel::ui {
-
-// A colour as 0x00BBGGRR, or kDefaultColour for "no colour given": a
-// background in it is painted in the system's face colour, a text colour in
-// it is the control's default text colour.
-using Colour = std::uint32_t;
-inline constexpr Colour kDefaultColour = 0xFF000000u;
 
 // Reference to a component: one of the form's or a copy made at run time.
 // 0 refers to nothing.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "profile/colour.h"
+#include "convert/split_text.h"
 #include "profile/profile.h"
 #include "profile_fixtures.h"
 
@@ -150,14 +151,14 @@ TEST(WorkedExample, ReadWhole) {
         ASSERT_EQ(countOptions(path, items[k], g("选项")), optionCounts[k]);
         for (int j = 1; j <= optionCounts[k]; ++j) {
             auto fields =
-                splitText(readProfileValue(path, items[k], g("选项") + std::to_string(j)), "|");
+                convert::splitText(readProfileValue(path, items[k], g("选项") + std::to_string(j)), "|");
             ASSERT_EQ(fields.size(), 2u);
             EXPECT_EQ(fields[0], g(labels[k][j - 1]));
         }
     }
-    EXPECT_EQ(splitText(readProfileValue(path, program, g("文件名")), "|"),
+    EXPECT_EQ(convert::splitText(readProfileValue(path, program, g("文件名")), "|"),
               (std::vector<Text>{"config.bin", "config.bin"}));
-    EXPECT_EQ(splitText(readProfileValue(path, program, g("效验文件")), "|"),
+    EXPECT_EQ(convert::splitText(readProfileValue(path, program, g("效验文件")), "|"),
               (std::vector<Text>{"crc32", "1C", "20", g("文件尾")}));
 
     auto colour = [&](const char* item, const char* key, int kind) {

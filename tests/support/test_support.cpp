@@ -13,6 +13,21 @@
 #include <stdexcept>
 
 namespace quorvel::test {
+
+std::string showBytes(std::string_view bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char byte : bytes) {
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 15];
+        }
+    }
+    return out;
+}
 namespace {
 
 std::string convert(std::string_view input, const char* to, const char* from) {

@@ -18,6 +18,10 @@ std::string gbk(std::string_view utf8);
 // Returns the UTF-8 form of GBK bytes.
 std::string utf8(std::string_view gbkBytes);
 
+// Returns `bytes` readable in a trace: printable ASCII as it is, every
+// other byte as \xNN (fixtures hold bytes that are no GBK).
+std::string showBytes(std::string_view bytes);
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class ScratchDir {

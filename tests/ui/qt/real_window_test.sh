@@ -6,7 +6,7 @@
 #
 #   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/lib/x11_window.sh"
+source "$(dirname "$0")/../../../scripts/lib/x11_window.sh"
 
 program=$1
 demo=$2

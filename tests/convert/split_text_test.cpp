@@ -1,18 +1,18 @@
 // splitText: empty fields count, a trailing separator adds none, and
-// double-byte characters are walked whole.
+// double-byte characters are walked whole. splitAllFields: every field.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "profile/profile.h"
-#include "profile_fixtures.h"
+#include "convert/split_text.h"
+#include "test_support.h"
 
-namespace quorvel::profile {
+namespace quorvel::convert {
 namespace {
 
-using testing::g;
-using testing::show;
+using test::gbk;
+using test::showBytes;
 
 TEST(SplitText, Examples) {
     struct Case {
@@ -29,7 +29,7 @@ TEST(SplitText, Examples) {
         {"||", "|", {"", ""}},
         {"abc", "|", {"abc"}},
         {"", "|", {}},
-        {g("确定|A1B2"), "|", {g("确定"), "A1B2"}},
+        {gbk("确定|A1B2"), "|", {gbk("确定"), "A1B2"}},
         // 81 7C: "|" as the second byte of a double-byte character.
         {"a\x81|b|c", "|", {"a\x81|b", "c"}},
         // Any byte of 0x80 or above starts a double-byte character here.
@@ -39,15 +39,37 @@ TEST(SplitText, Examples) {
         // Longer separators, and one longer than what is left.
         {"a::b::", "::", {"a", "b"}},
         {"a:", "::", {"a:"}},
-        {g("甲和乙和丙"), g("和"), {g("甲"), g("乙"), g("丙")}},
+        {gbk("甲和乙和丙"), gbk("和"), {gbk("甲"), gbk("乙"), gbk("丙")}},
         // An empty separator splits nothing.
         {"a|b", "", {"a|b"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("[" + show(c.text) + "] by [" + c.separator + "]");
+        SCOPED_TRACE("[" + showBytes(c.text) + "] by [" + c.separator + "]");
         EXPECT_EQ(splitText(c.text, c.separator), c.fields);
     }
 }
 
+TEST(SplitAllFields, KeepsEveryFieldAndWalksGbkCharacters) {
+    struct Case {
+        Text text;
+        std::vector<Text> fields;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a||", {"a", "", ""}},
+        {"|a|", {"", "a", ""}},
+        {gbk("存档|*.sav"), {gbk("存档"), "*.sav"}},
+        // 81 7C is one character; 0x80 and 0xFF are single bytes here.
+        {"\x81|x|y", {"\x81|x", "y"}},
+        {"\x80|\xFF|", {"\x80", "\xFF", ""}},
+        {"x|\x81", {"x", "\x81"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showBytes(c.text));
+        EXPECT_EQ(splitAllFields(c.text, '|'), c.fields);
+    }
+}
+
 }  // namespace
-}  // namespace quorvel::profile
+}  // namespace quorvel::convert
