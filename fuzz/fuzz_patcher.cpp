@@ -1,8 +1,8 @@
 // The whole program on the headless backend: a random profile and a random
 // target in a scratch folder, then the start-up, loads and a sequence of
 // picks through the window's events. What each step may do to the target
-// is derived here from the profile text alone, with the profile reader and
-// the conversions only:
+// is derived from the profile text alone by the reference model
+// (patcher_model.h):
 //  * a load or the start-up never changes the target, and selects in each
 //    drop-down the option whose bytes stand at the item's location;
 //  * a pick changes the target only inside the chosen option's byte range
@@ -20,24 +20,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include "convert/split_text.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "convert/digest.h"
+#include "app/program.h"
 #include "convert/hex.h"
 #include "convert/numbers.h"
 #include "convert/radix.h"
 #include "fuzz_support.h"
-#include "patching/app_state.h"
+#include "patcher_model.h"
 #include "patching/patcher.h"
 #include "patching/texts.h"
 #include "platform/platform.h"
-#include "profile/profile.h"
-#include "ui/events/events.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_reads.h"
 #include "ui/headless/headless_toolkit.h"
 #include "ui/log_panel.h"
 
@@ -50,11 +49,12 @@ namespace platform = quorvel::platform;
 namespace profile = quorvel::profile;
 namespace ui = quorvel::ui;
 using quorvel::fuzz::escaped;
+using quorvel::fuzz::kFileSizeLimit;
+using quorvel::fuzz::Model;
+using quorvel::fuzz::Option;
+using quorvel::fuzz::Range;
 namespace texts = quorvel::patching::texts;
-
-// Writes past this size fail, so a profile naming a far offset can't make
-// the fuzzer write gigabytes; such writes must then change nothing.
-constexpr std::int64_t kFileSizeLimit = 1 << 20;
+namespace keys = quorvel::profile::keys;
 
 struct Folder {
     std::filesystem::path dir, profile, target, missing, sub;
@@ -70,138 +70,6 @@ const Folder& folder() {
 }
 
 Text pathText(const std::filesystem::path& path) { return platform::utf8ToGbk(path.string()); }
-
-// A byte range [begin, end) of the target that a pick may change.
-struct Range {
-    std::int64_t begin = 0, end = 0;
-    bool contains(std::int64_t at) const { return at >= begin && at < end; }
-};
-
-// Writes `bytes` at `at` the way a file does: a gap past the end reads as
-// zero bytes.
-void writeAt(ByteString& file, std::int64_t at, const ByteString& bytes) {
-    const auto end = static_cast<std::size_t>(at) + bytes.size();
-    if (file.size() < end) file.resize(end, '\0');
-    std::copy(bytes.begin(), bytes.end(), file.begin() + at);
-}
-
-// A write the target file takes: inside the 32-bit offsets and the size
-// limit. Others change nothing.
-bool writable(std::int64_t at, std::size_t size) {
-    return size == 0 || (at + static_cast<std::int64_t>(size) <= 0x7FFFFFFF &&
-                         at + static_cast<std::int64_t>(size) <= kFileSizeLimit);
-}
-
-// One option of an item, as the profile gives it.
-struct Option {
-    Text label, byteText;
-    bool hasByteText = false;
-};
-
-class Model {
-public:
-    explicit Model(Text profilePath) : profilePath_(std::move(profilePath)) {}
-
-    Text value(const Text& section, const Text& key) const {
-        return profile::readProfileValue(profilePath_, section, key);
-    }
-
-    Option option(const Text& section, int number) const {
-        const Text key = texts::kOptionPrefix + convert::intToText(number);
-        const std::vector<Text> fields = convert::splitText(value(section, key), "|");
-        Option option;
-        if (!fields.empty()) option.label = fields[0];
-        if (fields.size() >= 2) {
-            option.byteText = fields[1];
-            option.hasByteText = true;
-        }
-        return option;
-    }
-
-    // The entry a load selects for `section` in `file`; -1 for none.
-    int probedEntry(const Text& section, const ByteString& file) const {
-        const Option first = option(section, 1);
-        if (!first.hasByteText || first.byteText.empty()) return -1;
-        const convert::Location location =
-            convert::parseLocation(value(section, texts::kLocationKey));
-        Text present;
-        if (location.offset >= 0 && static_cast<std::size_t>(location.offset) < file.size()) {
-            const std::size_t width = first.byteText.size() / 2;
-            present = convert::bytesToHex(file.substr(static_cast<std::size_t>(location.offset), width));
-        }
-        const int count = profile::countOptions(profilePath_, section, texts::kOptionPrefix);
-        for (int j = 1; j <= count; ++j) {
-            const Option candidate = option(section, j);
-            if (candidate.hasByteText && candidate.byteText == present) return j - 1;
-        }
-        return -1;
-    }
-
-    // The checksum rule of 程序, parsed once for both the range a pick may
-    // change and the bytes the fix-up writes.
-    struct ChecksumRule {
-        bool md5 = false;
-        std::int64_t destination = 0, start = 0;
-        std::optional<std::int64_t> end;  // none: to the end of the file
-
-        // The digest's destination range, as the invariant allows it.
-        Range range() const { return Range{destination, destination + (md5 ? 16 : 4)}; }
-
-        // What the fix-up writes at `destination`, for the target as it
-        // stands after the option's write.
-        ByteString digest(const ByteString& file) const {
-            const std::int64_t size = static_cast<std::int64_t>(file.size());
-            const std::int64_t last = end.value_or(size);
-            ByteString covered;
-            if (last > start && start < size) {
-                covered = file.substr(static_cast<std::size_t>(start),
-                                      static_cast<std::size_t>(std::min(last, size) - start));
-            }
-            const Text hex = md5 ? convert::md5Text(covered) : convert::crc32Text(covered);
-            return convert::hexToBytes(hex);
-        }
-    };
-
-    // Nothing when the rule writes nothing.
-    std::optional<ChecksumRule> checksumRule() const {
-        const std::vector<Text> fields =
-            convert::splitText(value(texts::kProgramSection, texts::kChecksumKey), "|");
-        if (fields.size() < 4) return std::nullopt;
-        Text destinationText = fields[1];
-        Text startText = fields[2];
-        ChecksumRule rule;
-        rule.md5 = fields[0] == "md5";
-        rule.destination = convert::floorToInt(convert::hexValue(destinationText));
-        rule.start = convert::floorToInt(convert::hexValue(startText));
-        if (rule.destination < 0 || rule.start < 0) return std::nullopt;
-        if (fields[3] != texts::kEndOfFile) {
-            Text endText = fields[3];
-            rule.end = convert::floorToInt(convert::hexValue(endText));
-        }
-        return rule;
-    }
-
-private:
-    Text profilePath_;
-};
-
-// The default target's name from the profile, checked to stay inside the
-// scratch folder: one plain name, never the profile itself. Nothing when
-// the input must be skipped.
-std::optional<Text> safeDefaultName(const Model& model, bool& hasName) {
-    const std::vector<Text> fields =
-        convert::splitText(model.value(texts::kProgramSection, texts::kFileNameKey), "|");
-    hasName = !fields.empty();
-    if (!hasName) return Text();
-    const Text name = platform::nativeRelativePath(fields[0]);
-    const std::string native = platform::gbkToUtf8(name);
-    if (name.find('\0') != Text::npos || native.find('/') != std::string::npos ||
-        native.find('\0') != std::string::npos || native == "." || native == ".." ||
-        native == "quorvel.ini") {
-        return std::nullopt;
-    }
-    return name;
-}
 
 class Run {
 public:
@@ -223,21 +91,19 @@ public:
         const Folder& f = folder();
         Model model(pathText(f.profile));
         bool hasName = false;
-        const std::optional<Text> name = safeDefaultName(model, hasName);
+        const std::optional<Text> name = quorvel::fuzz::safeDefaultName(model, hasName);
         if (!name) return false;
 
-        state_ = std::make_unique<quorvel::patching::AppState>(
+        program_ = quorvel::app::startProgram(
             toolkit_, platform::ProgramLocation{pathText(f.dir), "quorvel"}, "10000");
-        events_ = std::make_unique<ui::ProgramEvents>(*state_);
-        toolkit_.loadForm(*events_);
 
         items_ = profile::readItemNames(pathText(f.profile));
-        QUORVEL_FUZZ_CHECK(state_->itemCount == static_cast<int>(items_.size()), "item count");
-        QUORVEL_FUZZ_CHECK(state_->grid.itemDropDowns.size() == items_.size(), "one drop-down per item");
+        QUORVEL_FUZZ_CHECK(session().itemNames == items_, "item count");
+        QUORVEL_FUZZ_CHECK(program_->state.grid.itemDropDowns.size() == items_.size(), "one drop-down per item");
         selections_.assign(items_.size(), -1);
         for (std::size_t k = 0; k < items_.size(); ++k) {
             const int options =
-                profile::countOptions(pathText(f.profile), items_[k], texts::kOptionPrefix);
+                profile::countOptions(pathText(f.profile), items_[k], keys::kOptionPrefix);
             QUORVEL_FUZZ_CHECK(toolkit_.entryCount(dropDown(k)) == options,
                                "drop-down of " + escaped(items_[k]) + " lists another number of options");
         }
@@ -264,7 +130,7 @@ public:
                 toolkit_.userClickOpen();
                 break;
             default:
-                quorvel::patching::loadTarget(*state_, path);
+                quorvel::app::loadIntoWindow(program_->state, path);
                 break;
         }
         QUORVEL_FUZZ_CHECK(drawn() > linesBefore, "a load wrote no line");
@@ -287,7 +153,7 @@ public:
         const Text& section = items_[item];
         const int optionNumber = entry + 1;
         const convert::Location location =
-            convert::parseLocation(convert::toHalfWidth(model.value(section, texts::kLocationKey)));
+            convert::parseLocation(convert::toHalfWidth(model.value(section, keys::kLocation)));
         const Option option = optionNumber >= 1 ? model.option(section, optionNumber) : Option{};
         const std::optional<ByteString> bytes =
             option.hasByteText ? convert::strictHexToBytes(option.byteText) : std::nullopt;
@@ -332,15 +198,15 @@ public:
             if (location.offset == 0) {
                 lines.push_back(texts::kPositionFailed);
             } else {
-                const bool ok = bytes && writable(location.offset, bytes->size());
-                if (ok) writeAt(expected, location.offset, *bytes);
+                const bool ok = bytes && quorvel::fuzz::writable(location.offset, bytes->size());
+                if (ok) quorvel::fuzz::writeAt(expected, location.offset, *bytes);
                 lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
                                 section + "  [" + option.label + (ok ? "]  --OK--" : "]  --Fail--"));
             }
             if (checksum) {
                 const ByteString digest = checksum->digest(expected);
-                if (writable(checksum->destination, digest.size())) {
-                    writeAt(expected, checksum->destination, digest);
+                if (quorvel::fuzz::writable(checksum->destination, digest.size())) {
+                    quorvel::fuzz::writeAt(expected, checksum->destination, digest);
                 }
             }
         }
@@ -367,7 +233,8 @@ public:
     int entryCount(std::size_t item) const { return toolkit_.entryCount(dropDown(item)); }
 
 private:
-    ui::Component dropDown(std::size_t item) const { return state_->grid.itemDropDowns[item]; }
+    const quorvel::patching::Session& session() const { return program_->state.session; }
+    ui::Component dropDown(std::size_t item) const { return program_->state.grid.itemDropDowns[item]; }
 
     std::size_t drawn() const { return toolkit_.drawCalls(toolkit_.form().画板1).size(); }
 
@@ -422,7 +289,7 @@ private:
         const Text box = toolkit_.text(toolkit_.form().编辑框1);
         const bool opens = box == pathText(folder().target);
         QUORVEL_FUZZ_CHECK(box == path.substr(0, path.find_first_of("\r\n")), "path box after a load");
-        QUORVEL_FUZZ_CHECK((state_->targetFile != nullptr) == opens,
+        QUORVEL_FUZZ_CHECK((session().targetFile != nullptr) == opens,
                            "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
         loaded_ = opens;
         if (!opens) {
@@ -449,8 +316,7 @@ private:
     }
 
     ui::HeadlessToolkit toolkit_;
-    std::unique_ptr<quorvel::patching::AppState> state_;
-    std::unique_ptr<ui::ProgramEvents> events_;
+    std::unique_ptr<quorvel::app::Program> program_;
     std::vector<Text> items_;
     std::vector<int> selections_;
     Text profileText_;

@@ -1,7 +1,8 @@
 // The INI reader on any file bytes: the section list, the item list, value
 // look-ups and option counts with names taken from the file and from the
-// input, through the public profile reads (file and cache) and the pure
-// parser, which must agree.
+// input; the reads from the file and from the parse, which must agree; and
+// the profile read whole into one value, which must give what the
+// one-value-at-a-time reads give.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,12 @@
 
 #include "convert/numbers.h"
 #include "fuzz_support.h"
-#include "patching/texts.h"
 #include "profile/ini_file.h"
 #include "profile/profile.h"
 #include "profile/profile_encoding.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_reads.h"
+#include "profile_value_check.h"
 #include "split_check.h"
 
 namespace {
@@ -25,27 +28,21 @@ namespace profile = quorvel::profile;
 namespace convert = quorvel::convert;
 using quorvel::fuzz::checkSplit;
 using quorvel::fuzz::escaped;
-namespace texts = quorvel::patching::texts;
+namespace keys = quorvel::profile::keys;
 
-const Text kProgram = texts::kProgramSection;
-const Text kOption = texts::kOptionPrefix;
+const Text kProgram = keys::kProgramSection;
+const Text kOption = keys::kOptionPrefix;
 // The keys the program reads.
 const std::vector<Text> kFixedKeys = {
-    texts::kTitleKey,
-    texts::kVersionKey,
-    texts::kFileNameKey,
-    texts::kAdKey,
-    texts::kColumnCountKey,
-    texts::kChecksumKey,
-    texts::kLocationKey,
-    Text(texts::kOptionPrefix) + "1",
+    keys::kTitle,
+    keys::kVersion,
+    keys::kFileName,
+    keys::kAd,
+    keys::kColumnCount,
+    keys::kChecksum,
+    keys::kLocation,
+    Text(keys::kOptionPrefix) + "1",
 };
-
-// What the profile reads drop from the front of a name before looking.
-std::string_view dropLeadingControls(std::string_view text) {
-    while (!text.empty() && text.front() >= 0x01 && text.front() <= 0x20) text.remove_prefix(1);
-    return text;
-}
 
 // Returns `name` with ASCII letters changed by `delta` within [from, to],
 // walking double-byte characters (first byte 0x81..0xFE) whole, as the
@@ -65,8 +62,8 @@ Text changeAsciiCase(const Text& name, char from, char to, int delta) {
 
 // The value the pure parser gives, with the reads' rules for names.
 Text parsedValue(const profile::IniFile& ini, const Text& section, const Text& key) {
-    std::string_view s = dropLeadingControls(section);
-    std::string_view k = dropLeadingControls(key);
+    std::string_view s = profile::dropLeadingControls(section);
+    std::string_view k = profile::dropLeadingControls(key);
     if (s.empty() || k.empty()) return Text();
     const std::optional<std::string_view> value = profile::findIniValue(ini, s, k);
     return value ? Text(*value) : Text();
@@ -98,17 +95,17 @@ void checkValue(const Text& value, const Text& section, const Text& key) {
     QUORVEL_FUZZ_CHECK(value.find('\0') == Text::npos, "zero byte in a value");
 }
 
-void lookUp(const Text& path, const profile::IniFile& ini, const Text& section, const Text& key) {
-    const Text value = profile::readProfileValue(path, section, key);
+void lookUp(const profile::IniFile& ini, const Text& section, const Text& key) {
+    const Text value = profile::readValue(ini, section, key);
     checkValue(value, section, key);
     QUORVEL_FUZZ_CHECK(value == parsedValue(ini, section, key),
-                       "file read and parser disagree on [" + escaped(section) + "] " + escaped(key) +
+                       "value read and parser disagree on [" + escaped(section) + "] " + escaped(key) +
                            ": " + escaped(value));
     // ASCII letter case and leading blanks of the names do not count.
-    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, changeAsciiCase(section, 'a', 'z', -32),
-                                                 changeAsciiCase(key, 'A', 'Z', 32)) == value,
+    QUORVEL_FUZZ_CHECK(profile::readValue(ini, changeAsciiCase(section, 'a', 'z', -32),
+                                          changeAsciiCase(key, 'A', 'Z', 32)) == value,
                        "case of [" + escaped(section) + "] " + escaped(key) + " matters");
-    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, " \t" + section, "\x01 " + key) == value,
+    QUORVEL_FUZZ_CHECK(profile::readValue(ini, " \t" + section, "\x01 " + key) == value,
                        "leading blanks of [" + escaped(section) + "] " + escaped(key) + " matter");
     checkSplit(value, "|");
 }
@@ -120,13 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path file = quorvel::fuzz::scratchDir() / "profile.ini";
     quorvel::fuzz::writeFile(file, bytes);
     const Text path = file.string();
-    // The file is looked at once for the whole batch of reads below, as
-    // the program's handlers do.
-    const profile::ProfileReadScope scope;
-
     // The pure parser on the same bytes.
     const Text decoded = profile::decodeProfileBytes(Text(bytes));
     const profile::IniFile ini = profile::parseIni(decoded);
+    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, kProgram, kFixedKeys[0]) ==
+                           profile::readValue(ini, kProgram, kFixedKeys[0]),
+                       "file read and parser disagree");
 
     const std::vector<Text> sections = profile::readSectionNames(path);
     QUORVEL_FUZZ_CHECK(sections == ini.sectionNames, "file read and parser list other sections");
@@ -158,20 +154,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lookedSections.push_back(kProgram);
     lookedSections.insert(lookedSections.end(), names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(names.size(), 4)));
     for (const Text& section : lookedSections) {
-        for (const Text& key : keys) lookUp(path, ini, section, key);
+        for (const Text& key : keys) lookUp(ini, section, key);
 
-        const int count = profile::countOptions(path, section, kOption);
+        const int count = profile::countOptionsIn(ini, section, kOption);
         QUORVEL_FUZZ_CHECK(count >= 0 && count <= profile::kOptionLimit, "option count out of range");
         for (int i = 1; i <= count + 1 && i <= profile::kOptionLimit; ++i) {
-            const Text value = profile::readProfileValue(path, section, kOption + convert::intToText(i));
+            const Text value = profile::readValue(ini, section, kOption + convert::intToText(i));
             QUORVEL_FUZZ_CHECK(value.empty() == (i == count + 1),
                                "option count " + std::to_string(count) + " of [" + escaped(section) + "]");
         }
     }
 
+    // The profile read whole gives what the reads above give.
+    const std::string mismatch =
+        quorvel::fuzz::profileMismatch(*profile::makeProfile(profile::parseIni(decoded)), ini, names, 8);
+    QUORVEL_FUZZ_CHECK(mismatch.empty(), "the profile value differs from the reads: " + mismatch);
+
     // Empty names, and names of blanks only, read nothing.
-    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, "", kFixedKeys[0]).empty(), "empty section read");
-    QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, kProgram, " \t").empty(), "blank key read");
+    QUORVEL_FUZZ_CHECK(profile::readValue(ini, "", kFixedKeys[0]).empty(), "empty section read");
+    QUORVEL_FUZZ_CHECK(profile::readValue(ini, kProgram, " \t").empty(), "blank key read");
     QUORVEL_FUZZ_CHECK(profile::readProfileValue("", kProgram, kFixedKeys[0]).empty(), "empty path read");
 
     // Splitting at separators taken from the input.

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick  # real-window test and screenshots
   fonts-wqy-microhei         # a CJK font so Chinese texts draw as text
   clang-14 libclang-rt-14-dev  # libFuzzer
+  g++-mingw-w64-x86-64-posix   # the Windows build
+  libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev  # MD5 and CRC-32 for it
 )
 
 missing=()

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "patching/app_state.h"
-#include "patching/texts.h"
-#include "ui/events/events.h"
+#include "app/program.h"
+#include "profile/profile_keys.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace {
@@ -26,18 +25,18 @@ namespace fs = std::filesystem;
 
 // The Chinese texts the generated profile needs: the program's keys, and
 // the words it has no constant for, in GBK.
-namespace texts = quorvel::patching::texts;
-const std::string kProgram = texts::kProgramSection;
-const std::string kTitle = texts::kTitleKey;
-const std::string kFileName = texts::kFileNameKey;
-const std::string kColumns = texts::kColumnCountKey;
-const std::string kChecksum = texts::kChecksumKey;
-const std::string kEndOfFile = texts::kEndOfFile;
-const std::string kLocation = texts::kLocationKey;
-const std::string kOption = texts::kOptionPrefix;
-const std::string kItem = "\xCF\xEE\xC4\xBF";                        // 项目
-const std::string kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
-const std::string kBlue = "\xC0\xB6\xC9\xAB";                        // 蓝色
+namespace keys = quorvel::profile::keys;
+const std::string kProgram = keys::kProgramSection;
+const std::string kTitle = keys::kTitle;
+const std::string kFileName = keys::kFileName;
+const std::string kColumns = keys::kColumnCount;
+const std::string kChecksum = keys::kChecksum;
+const std::string kEndOfFile = keys::kEndOfFile;
+const std::string kLocation = keys::kLocation;
+const std::string kOption = keys::kOptionPrefix;
+const std::string kTextColour = keys::kTextColour;
+const std::string kItem = "\xCF\xEE\xC4\xBF";  // 项目
+const std::string kBlue = "\xC0\xB6\xC9\xAB";  // 蓝色
 
 // A profile of `items` items in 4 columns, three options each, one byte per
 // item at offset 0x100 + k, and a CRC-32 rule; the target beside it.
@@ -67,9 +66,7 @@ void writeDemo(const fs::path& folder, int items) {
 double startToShown(const fs::path& folder) {
     const auto start = Clock::now();
     quorvel::ui::qt::QtToolkit toolkit;
-    quorvel::patching::AppState state(toolkit, {folder.string(), "quorvel"}, "10000");
-    quorvel::ui::ProgramEvents events(state);
-    toolkit.loadForm(events);
+    const auto program = quorvel::app::startProgram(toolkit, {folder.string(), "quorvel"}, "10000");
     QWidget* window = toolkit.widget(toolkit.form().窗口);
     if (!QTest::qWaitForWindowExposed(window, 30000)) {
         std::fprintf(stderr, "the window never showed\n");

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "patching/app_state.h"
+#include "app/program.h"
 #include "patching/patcher.h"
-#include "patching/texts.h"
-#include "ui/events/events.h"
+#include "profile/profile_keys.h"
 #include "ui/headless/headless_toolkit.h"
 
 namespace fs = std::filesystem;
@@ -44,23 +43,19 @@ void writeText(const fs::path& path, const std::string& text) {
 }
 
 // "程序" and the keys, as strings to build profiles with.
-const std::string kProgram = patching::texts::kProgramSection;
-const std::string kFileName = patching::texts::kFileNameKey;
-const std::string kColumns = patching::texts::kColumnCountKey;
-const std::string kChecksum = patching::texts::kChecksumKey;
-const std::string kLocation = patching::texts::kLocationKey;
-const std::string kOption = patching::texts::kOptionPrefix;
-const std::string kEnd = patching::texts::kEndOfFile;
+const std::string kProgram = profile::keys::kProgramSection;
+const std::string kFileName = profile::keys::kFileName;
+const std::string kColumns = profile::keys::kColumnCount;
+const std::string kChecksum = profile::keys::kChecksum;
+const std::string kLocation = profile::keys::kLocation;
+const std::string kOption = profile::keys::kOptionPrefix;
+const std::string kEnd = profile::keys::kEndOfFile;
 
-struct Program {
-    explicit Program(const fs::path& dir)
-        : state(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0"), events(state) {
-        platform::setCurrentDirectory(dir.string());
-    }
-    ui::HeadlessToolkit toolkit;
-    patching::AppState state;
-    ui::ProgramEvents events;
-};
+// Starts the program in `dir` on `toolkit`: start-up and the default target's load.
+std::unique_ptr<app::Program> startIn(ui::HeadlessToolkit& toolkit, const fs::path& dir) {
+    platform::setCurrentDirectory(dir.string());
+    return app::startProgram(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0");
+}
 
 void checksumFigures(const fs::path& dir) {
     const fs::path target = dir / "big.bin";
@@ -93,10 +88,14 @@ void checksumFigures(const fs::path& dir) {
         // Destination 0, range 0x10..end: the whole GiB but the first bytes.
         writeText(dir / "quorvel.ini", "[" + kProgram + "]\n" + kFileName + "=none|none\n" +
                                            kChecksum + "=" + kind + "|0|10|" + kEnd + "\n");
-        Program program(dir);
-        program.toolkit.loadForm(program.events);
-        patching::loadTarget(program.state, target.string());
-        const double seconds = secondsOf([&] { patching::fixChecksum(program.state); });
+        ui::HeadlessToolkit toolkit;
+        const auto program = startIn(toolkit, dir);
+        patching::Session& session = program->state.session;
+        patching::loadTarget(session, target.string());
+        const auto profile = session.profiles.read(session.profilePath);
+        patching::Outcome outcome;
+        const double seconds =
+            secondsOf([&] { patching::fixChecksum(session, *profile, outcome); });
         std::printf("fixChecksum %-5s over 1 GiB: %.3f s (%.2f GB/s)\n", kind, seconds,
                     kSize / seconds / 1e9);
     }
@@ -125,8 +124,8 @@ void startUpFigures(const fs::path& dir) {
     writeText(dir / "quorvel.ini", profile);
     writeText(dir / "target.bin", std::string(8192, '\x14'));  // option 20 everywhere
 
-    Program program(dir);
-    const double seconds = secondsOf([&] { program.toolkit.loadForm(program.events); });
+    ui::HeadlessToolkit toolkit;
+    const double seconds = secondsOf([&] { startIn(toolkit, dir); });
     std::printf("startUp + loadTarget, %d items x %d options: %.1f ms\n", kItems, kOptions,
                 seconds * 1e3);
 }

@@ -1,134 +1,91 @@
-// Times the profile reads that the start-up and one target load make on a
-// profile of 2,000 items with 20 options each, against one parse of the
-// same file. Goal: all those reads together cost at most twice one parse.
+// Times the profile work of the start-up and one target load on a profile
+// of 2,000 items with 20 options each, against one parse of the same file.
+// Goal: at most 1.2 times one parse.
 //
-// Counted as the program makes them: start-up reads the five 程序 values
-// and the item list, then per item countOptions (21 reads), each option
-// once (20) and the three colour names (3); a load reads per item 定位,
-// countOptions (21) and the options until one matches (worst case: all 20).
+// The work as the program does it: the start-up reads the file into one
+// value (read, decode, parse, sort out each item) and reads from it the
+// 程序 values, the item list, every option's label and the three colours
+// of each item; a load asks for the profile again (unchanged: the value is
+// reused) and reads per item 定位 and the options' byte texts until one
+// matches (worst case: all 20).
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "patching/texts.h"
 #include "platform/platform.h"
-#include "profile/colour.h"
 #include "profile/ini_file.h"
 #include "profile/profile.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_source.h"
 
 namespace {
 
 using quorvel::Text;
 namespace fs = std::filesystem;
 namespace profile = quorvel::profile;
+namespace keys = quorvel::profile::keys;
 
 constexpr int kItems = 2000;
 constexpr int kOptions = 20;
 constexpr int kRuns = 15;
 
-// GBK texts the benchmark uses: the program's keys, then words it has no
-// constant for.
-namespace texts = quorvel::patching::texts;
-const Text kProgram = texts::kProgramSection;
-const Text kOption = texts::kOptionPrefix;
-const Text kLocation = texts::kLocationKey;
-const Text kItem = "\xCF\xEE\xC4\xBF";                        // 项目
-const Text kTextColour = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";  // 文本颜色
-const Text kTextBack = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";    // 文本背景
-const Text kOptionBack = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
-const Text kBlue = "\xC0\xB6\xC9\xAB";                        // 蓝色
-const Text kYellow = "\xC4\xDB\xBB\xC6";                      // 嫩黄
-const Text kGrey = "\xC7\xB3\xBB\xD2";                        // 浅灰
-const Text kLabel = "\xB1\xEA\xC7\xA9";                       // 标签
-const std::vector<Text> kProgramKeys = {
-    texts::kTitleKey, texts::kVersionKey, texts::kFileNameKey, texts::kAdKey,
-    texts::kColumnCountKey,
-};
+// GBK words the benchmark's profile uses beside the program's keys.
+const Text kItem = "\xCF\xEE\xC4\xBF";    // 项目
+const Text kBlue = "\xC0\xB6\xC9\xAB";    // 蓝色
+const Text kYellow = "\xC4\xDB\xBB\xC6";  // 嫩黄
+const Text kGrey = "\xC7\xB3\xBB\xD2";    // 浅灰
+const Text kLabel = "\xB1\xEA\xC7\xA9";   // 标签
 
 std::string buildProfile() {
-    std::string text = "[" + kProgram + "]\r\n";
-    text += kProgramKeys[0] + "=Benchmark\r\nVer=1.0\r\n" + kProgramKeys[2] +
+    const Text program = keys::kProgramSection;
+    std::string text = "[" + program + "]\r\n";
+    text += Text(keys::kTitle) + "=Benchmark\r\nVer=1.0\r\n" + keys::kFileName +
             "=target.bin|target.bin\r\n";
-    text += "ad=notice\r\n" + kProgramKeys[4] + "=4\r\n";
+    text += "ad=notice\r\n" + Text(keys::kColumnCount) + "=4\r\n";
     for (int k = 1; k <= kItems; ++k) {
         text += "\r\n[" + kItem + std::to_string(k) + "]\r\n";
-        text += kLocation + "=0x" + std::to_string(1000 + k) + "\r\n";
+        text += Text(keys::kLocation) + "=0x" + std::to_string(1000 + k) + "\r\n";
         for (int j = 1; j <= kOptions; ++j) {
             char bytes[16];
             std::snprintf(bytes, sizeof bytes, "%04X%04X", k & 0xFFFF, j);
-            text += kOption + std::to_string(j) + "=" + kLabel + std::to_string(j) + "|" + bytes +
-                    "\r\n";
+            text += keys::kOptionPrefix + std::to_string(j) + "=" + kLabel + std::to_string(j) + "|" +
+                    bytes + "\r\n";
         }
-        text += kTextColour + "=" + kBlue + "\r\n" + kTextBack + "=" + kYellow + "\r\n" +
-                kOptionBack + "=" + kGrey + "\r\n";
+        text += Text(keys::kTextColour) + "=" + kBlue + "\r\n" + keys::kTextBackground + "=" +
+                kYellow + "\r\n" + keys::kOptionBackground + "=" + kGrey + "\r\n";
     }
     return text;
 }
 
-// Builds the keys 选项1, 选项2, ... in one reused buffer, so that the time
-// measured is the reads' own rather than the making of thousands of keys.
-class OptionKeys {
-public:
-    const Text& operator()(int number) {
-        char digits[16];
-        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        key_.resize(kOption.size());
-        key_.append(digits, static_cast<std::size_t>(end - digits));
-        return key_;
+// What the start-up reads of the value.
+std::size_t startUpReads(const profile::Profile& value) {
+    std::size_t sink = value.program.title.size() + value.program.version.size() +
+                       value.program.fileName.size() + value.program.ad.size() +
+                       value.program.columnCount.size();
+    for (const profile::ItemValues* item : value.items) {
+        for (const profile::OptionValue& option : item->options) sink += option.fields().label.size();
+        sink += item->textColour + item->textBackground + item->optionBackground;
     }
-
-private:
-    Text key_ = kOption;
-};
-
-struct Counted {
-    long reads = 0;
-    std::size_t sink = 0;  // keeps the results alive
-    OptionKeys optionKey;
-};
-
-void startUpReads(const Text& path, Counted& counted) {
-    for (const Text& key : kProgramKeys)
-        counted.sink += profile::readProfileValue(path, kProgram, key).size();
-    counted.reads += static_cast<long>(kProgramKeys.size());
-    std::vector<Text> items = profile::readItemNames(path);
-    ++counted.reads;
-    for (const Text& item : items) {
-        int n = profile::countOptions(path, item, kOption);
-        counted.reads += n + 1;
-        for (int j = 1; j <= n; ++j) {
-            counted.sink +=
-                profile::readProfileValue(path, item, counted.optionKey(j)).size();
-        }
-        counted.reads += n;
-        counted.sink +=
-            profile::colourFromName(profile::readProfileValue(path, item, kTextColour), 0);
-        counted.sink +=
-            profile::colourFromName(profile::readProfileValue(path, item, kTextBack), 0);
-        counted.sink +=
-            profile::colourFromName(profile::readProfileValue(path, item, kOptionBack), 1);
-        counted.reads += 3;
-    }
+    return sink;
 }
 
-void loadReads(const Text& path, const std::vector<Text>& items, Counted& counted) {
-    for (const Text& item : items) {
-        counted.sink += profile::readProfileValue(path, item, kLocation).size();
-        int n = profile::countOptions(path, item, kOption);
-        counted.reads += 1 + n + 1;
-        for (int j = 1; j <= n; ++j) {
-            counted.sink +=
-                profile::readProfileValue(path, item, counted.optionKey(j)).size();
-        }
-        counted.reads += n;
+// What a load reads of the value for the items listed at start-up, none of
+// whose options match (the worst case).
+std::size_t loadReads(const profile::Profile& value, const std::vector<Text>& names) {
+    std::size_t sink = 0;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const profile::ItemValues& item = profile::itemOf(value, names, k);
+        sink += item.location.size() + item.option(1).fields().byteText.size();
+        for (int j = 1; j <= item.optionCount(); ++j) sink += item.option(j).fields().byteText == "-" ? 1 : 0;
     }
+    return sink;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -153,16 +110,18 @@ class ParseTimer {
 public:
     explicit ParseTimer(const std::string& bytes) : bytes_(bytes) {}
 
-    Timing time(const std::function<void()>& work) {
+    // Times `work`, which is handed the parse just timed.
+    Timing time(const std::function<void(profile::IniFile&&)>& work) {
         std::vector<double> times;
         std::vector<double> ratios;
         for (int run = 0; run < kRuns; ++run) {
             std::string copy = bytes_;  // the parse keeps its text; copied untimed
             auto start = std::chrono::steady_clock::now();
-            sink_ += profile::parseIni(std::move(copy)).sectionNames.size();
+            profile::IniFile parsed = profile::parseIni(std::move(copy));
             const double parse = millisecondsSince(start);
+            sink_ += parsed.sectionNames.size();
             start = std::chrono::steady_clock::now();
-            work();
+            work(std::move(parsed));
             const double worked = millisecondsSince(start);
             parses_.push_back(parse);
             times.push_back(worked);
@@ -201,58 +160,57 @@ int main() {
     const double firstParse = millisecondsSince(start);
     ParseTimer timer(bytes);
 
-    Counted counted;
-    const std::vector<Text> items = profile::readItemNames(path);
-    auto scoped = [&] {
-        {
-            profile::ProfileReadScope scope;
-            startUpReads(path, counted);
-        }
-        profile::ProfileReadScope scope;
-        loadReads(path, items, counted);
+    // One program's start-up and first load, each event asking its source:
+    // the file read and parsed once, its value reused by the load.
+    const auto startUpAndLoad = [&](profile::IniFile&&) {
+        profile::ProfileSource source;
+        const std::shared_ptr<const profile::Profile> atStart = source.read(path);
+        sink += startUpReads(*atStart);
+        const std::vector<Text> names = atStart->itemNames;
+        sink += loadReads(*source.read(path), names);
     };
-    auto unscoped = [&] {
-        startUpReads(path, counted);
-        loadReads(path, items, counted);
+    // The same beyond the parse, which the timer hands over: the value made
+    // from it, the start-up's reads, the load's check that the file is
+    // unchanged and its reads.
+    profile::ProfileSource primed;
+    const auto beyondTheParse = [&](profile::IniFile&& parsed) {
+        const std::shared_ptr<const profile::Profile> atStart = profile::makeProfile(std::move(parsed));
+        sink += startUpReads(*atStart);
+        const std::vector<Text> names = atStart->itemNames;
+        sink += primed.read(path)->items.size();
+        sink += loadReads(*atStart, names);
     };
-    // Moving the time back a second makes the next read parse afresh.
-    auto touch = [&] {
+    // A start-up, an edit of the profile, then a load: read twice, the
+    // start-up's items found by name in the second value.
+    const auto loadAfterEdit = [&](profile::IniFile&&) {
+        profile::ProfileSource source;
+        const std::vector<Text> names = source.read(path)->itemNames;
         fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(1));
+        sink += loadReads(*source.read(path), names);
     };
 
-    // A profile written just now: each look at it compares its bytes.
-    const Timing fresh = timer.time(scoped);
-    const long reads = counted.reads / kRuns;
-
+    // A profile written just now: each event compares its bytes.
+    const Timing fresh = timer.time(startUpAndLoad);
     // The usual case: a profile last changed well before the program starts.
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    const Timing firstRead = timer.time([&] {
-        touch();
-        sink += profile::readSectionNames(path).size();
-    });
-    const Timing warm = timer.time(scoped);
-    const Timing cold = timer.time([&] {
-        touch();
-        scoped();
-    });
-    const Timing everyRead = timer.time(unscoped);
+    primed.read(path);
+    const Timing usual = timer.time(startUpAndLoad);
+    const Timing beyond = timer.time(beyondTheParse);
+    const Timing edited = timer.time(loadAfterEdit);
 
-    std::printf("profile: %d items x %d options, %zu bytes; %ld reads per start-up and load\n",
-                kItems, kOptions, bytes.size(), reads);
+    std::printf("profile: %d items x %d options, %zu bytes\n", kItems, kOptions, bytes.size());
     std::printf("one parse (parseIni, text in memory)                 %8.2f ms\n", timer.parse());
     std::printf("  the first parse of the process (fresh memory)      %8.2f ms\n", firstParse);
-    std::printf("  reading the file and parsing it (a first read)     %8.2f ms  %5.2fx parse\n",
-                firstRead.milliseconds, firstRead.perParse);
-    std::printf("all reads, one read scope per handler, file parsed   %8.2f ms  %5.2fx parse\n",
-                warm.milliseconds, warm.perParse);
-    std::printf("  the same, the first read parsing the file          %8.2f ms  %5.2fx parse\n",
-                cold.milliseconds, cold.perParse);
+    std::printf("start-up + one load, beyond the parse                %8.2f ms  %5.2fx parse\n",
+                beyond.milliseconds, beyond.perParse);
+    std::printf("  the same with reading and parsing the file         %8.2f ms  %5.2fx parse\n",
+                usual.milliseconds, usual.perParse);
     std::printf("  the same, the file modified under 2 s ago          %8.2f ms  %5.2fx parse\n",
                 fresh.milliseconds, fresh.perParse);
-    std::printf("all reads, no scope (the file examined at each read) %8.2f ms  %5.2fx parse\n",
-                everyRead.milliseconds, everyRead.perParse);
+    std::printf("a start-up, an edit, then a load (two reads)         %8.2f ms  %5.2fx parse\n",
+                edited.milliseconds, edited.perParse);
     std::printf("(the ratios are medians of each run against the parse timed just before it)\n");
-    std::printf("(%zu)\n", sink + counted.sink + timer.sink());
+    std::printf("(%zu)\n", sink + timer.sink());
     fs::remove(file);
     return 0;
 }

@@ -13,8 +13,7 @@
 #include <random>
 #include <string>
 
-#include "patching/app_state.h"
-#include "ui/events/events.h"
+#include "app/program.h"
 #include "ui/headless/headless_toolkit.h"
 
 namespace fs = std::filesystem;
@@ -38,13 +37,11 @@ void writeRandomProfile(const fs::path& path) {
 void timeStartUp(const fs::path& dir, const char* what) {
     ui::HeadlessToolkit toolkit;
     platform::setCurrentDirectory(dir.string());
-    patching::AppState state(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0");
-    ui::ProgramEvents events(state);
     const auto start = std::chrono::steady_clock::now();
-    toolkit.loadForm(events);
+    const auto program = app::startProgram(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("start-up, 50 MB random profile, %-22s %7.3f s  (%d items, %zu log lines; goal < 2 s)\n", what,
-                seconds, state.itemCount, toolkit.drawCalls(toolkit.form().画板1).size());
+    std::printf("start-up, 50 MB random profile, %-22s %7.3f s  (%zu items, %zu log lines; goal < 2 s)\n", what,
+                seconds, program->state.session.itemNames.size(), toolkit.drawCalls(toolkit.form().画板1).size());
 }
 
 }  // namespace

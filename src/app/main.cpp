@@ -3,9 +3,8 @@
 // served until it is closed.
 #include <QApplication>
 
-#include "patching/app_state.h"
+#include "app/program.h"
 #include "platform/platform.h"
-#include "ui/events/events.h"
 #include "ui/qt/qt_toolkit.h"
 
 int main(int, char** argv) {
@@ -19,8 +18,6 @@ int main(int, char** argv) {
     platform::setCurrentDirectory(location.directory);
 
     ui::qt::QtToolkit toolkit;
-    patching::AppState state(toolkit, std::move(location), QUORVEL_CONTACT_NUMBER);
-    ui::ProgramEvents events(state);
-    toolkit.loadForm(events);
+    const auto program = app::startProgram(toolkit, std::move(location), QUORVEL_CONTACT_NUMBER);
     return toolkit.run();
 }

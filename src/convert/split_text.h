@@ -21,6 +21,26 @@ void forEachField(std::string_view text, std::string_view separator,
     const std::size_t size = text.size();
     const std::size_t width = separator.size();
     std::size_t fieldStart = 0;
+    if (width == 1) {
+        // A separator found by a search stands at a character's start when
+        // the lead bytes right before it, back to a place known to start
+        // one, pair up: a lead byte always takes the byte after it.
+        for (std::size_t from = 0;;) {
+            const std::size_t at = text.find(separator.front(), from);
+            if (at == std::string_view::npos) break;
+            std::size_t leads = 0;
+            while (at - leads > fieldStart &&
+                   isLead(static_cast<unsigned char>(text[at - leads - 1]))) {
+                ++leads;
+            }
+            from = at + 1;
+            if (leads % 2 != 0) continue;  // the second byte of a character
+            onField(text.substr(fieldStart, at - fieldStart));
+            fieldStart = from;
+        }
+        onField(text.substr(fieldStart));
+        return;
+    }
     std::size_t walk = 0;
     while (width != 0 && size - walk >= width) {
         if (text.compare(walk, width, separator) == 0) {

@@ -1,13 +1,12 @@
 #include <cstdint>
-#include "convert/split_text.h"
 
 #include "convert/digest.h"
 #include "convert/hex.h"
 #include "convert/numbers.h"
+#include "convert/split_text.h"
 #include "patching/patcher.h"
 #include "patching/read_ahead.h"
-#include "patching/texts.h"
-#include "profile/profile.h"
+#include "profile/profile_keys.h"
 
 namespace quorvel::patching {
 namespace {
@@ -33,12 +32,11 @@ Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t 
 
 }  // namespace
 
-void fixChecksum(AppState& state) {
-    if (!state.targetFile) return;
-    const Text rule = profile::readProfileValue(state.profilePath, texts::kProgramSection,
-                                                texts::kChecksumKey);
+void fixChecksum(Session& session, const profile::Profile& profile, Outcome& outcome) {
+    if (!session.targetFile) return;
+    const Text rule(profile.program.checksumRule);
     if (rule.empty()) return;
-    const std::vector<Text> fields = convert::splitText(rule, texts::kFieldSeparator);
+    const std::vector<Text> fields = convert::splitText(rule, profile::keys::kFieldSeparator);
     // A rule without its four fields, or with a negative offset, would put
     // the digest on the wrong bytes: write nothing.
     if (fields.size() < 4) return;
@@ -46,15 +44,16 @@ void fixChecksum(AppState& state) {
     const std::int32_t start = readOffset(fields[2]);
     if (destination < 0 || start < 0) return;
 
-    platform::TargetFile& target = *state.targetFile;
+    platform::TargetFile& target = *session.targetFile;
     const std::int64_t end =
-        fields[3] == texts::kEndOfFile ? target.length() : readOffset(fields[3]);
-    const auto kind =
-        fields[0] == texts::kMd5Kind ? convert::DigestKind::Md5 : convert::DigestKind::Crc32;
+        fields[3] == profile::keys::kEndOfFile ? target.length() : readOffset(fields[3]);
+    const auto kind = fields[0] == profile::keys::kMd5Kind ? convert::DigestKind::Md5
+                                                           : convert::DigestKind::Crc32;
     const Text digestText = digestRange(target, start, end - start, kind);
 
     target.seekFromStart(destination);
-    target.writeBytes(convert::hexToBytes(digestText));
+    const ByteString digest = convert::hexToBytes(digestText);
+    outcome.writes.push_back({destination, digest, target.writeBytes(digest)});
 }
 
 }  // namespace quorvel::patching

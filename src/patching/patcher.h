@@ -1,35 +1,52 @@
 #pragma once
 // The patcher's procedures: start-up, loading a target, applying an option
-// and fixing the checksum. Each reports what the user must know as lines in
-// the log panel and never throws.
+// and fixing the checksum. Each reads the profile once, reports what the
+// user must know as an Outcome and never throws; none touches a window.
 
-#include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "convert/text.h"
-#include "patching/app_state.h"
+#include "patching/outcome.h"
+#include "patching/session.h"
+#include "profile/profile.h"
 
 namespace quorvel::patching {
 
-// Runs once when the window has been created: registers the drop target,
-// reads the profile beside the program, builds the grid, fills the
-// drop-downs, writes the banner, loads the default target if it exists and
-// centres the window. Stops with a message box when the drop target is
-// refused, and with one log line when the profile is missing.
-void startUp(AppState& state);
+// Returns the message box that stops the start-up when the window refuses
+// to take dropped files.
+Outcome dropTargetRefused();
 
-// Makes the file at `path` the target (the path box shows the path first)
-// and selects in every drop-down the option whose bytes are present.
-// Writes the open-failure line when the file cannot be opened.
-void loadTarget(AppState& state, const Text& path);
+struct StartUp {
+    // The profile read; null when the profile beside the program is missing.
+    std::shared_ptr<const profile::Profile> profile;
+    // The profile-failure line; or the banner, the "ad" line and, when no
+    // default target lies beside the program, the hint to open one.
+    Outcome outcome;
+    // The default target's path, to load once the window is ready.
+    std::optional<Text> defaultTarget;
+};
+
+// Finds the profile beside the program (the current directory), reads the
+// "程序" settings and the item list into the session, and decides the
+// banner and the default target.
+StartUp startUp(Session& session);
+
+// Makes the file at `path` (the path box's text) the target and selects in
+// every item's drop-down the option whose bytes are present. Gives the
+// open-failure line, and no selections, when the file cannot be opened.
+Outcome loadTarget(Session& session, const Text& path);
 
 // Writes option `optionNumber` (1-based) of item `itemIndex` (1-based) at
-// the item's location, logs the result and fixes the checksum. Writes
-// nothing, and says why in the log, when a check fails.
-void applyOption(AppState& state, int itemIndex, int optionNumber);
+// the item's location, logs the result and fixes the checksum.
+// `pathBoxText` is the path box's text: empty, it asks to open a target
+// first. Writes nothing, and says why in the log, when a check fails.
+Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber);
 
 // Recomputes the profile's "效验文件" digest over its range of the target
-// and writes it at its destination; writes nothing when the rule is empty,
-// has fewer than four fields or names a negative offset.
-void fixChecksum(AppState& state);
+// and writes it at its destination, recording the write in `outcome`;
+// writes nothing when the rule is empty, has fewer than four fields or
+// names a negative offset.
+void fixChecksum(Session& session, const profile::Profile& profile, Outcome& outcome);
 
 }  // namespace quorvel::patching

@@ -1,101 +1,70 @@
 #include "convert/hex.h"
-#include "convert/split_text.h"
 #include "convert/numbers.h"
-#include "patching/options.h"
+#include "convert/split_text.h"
 #include "patching/patcher.h"
 #include "patching/texts.h"
 #include "platform/platform.h"
-#include "profile/profile.h"
-#include "ui/grid.h"
+#include "profile/profile_keys.h"
 
 namespace quorvel::patching {
 namespace {
 
-Text readProgramValue(const AppState& state, const char* key) {
-    return profile::readProfileValue(state.profilePath, texts::kProgramSection, key);
+void readProgramSettings(Session& session, const profile::ProgramValues& program) {
+    ProgramSettings& settings = session.settings;
+    settings.title = program.title;
+    settings.version = program.version;
+    settings.fileName = program.fileName;
+    settings.adText = program.ad;
+    settings.columnCount = convert::floorToInt(convert::textToNumber(Text(program.columnCount)));
+    session.buildDate = texts::kBuildDate;
 }
 
-void readProgramSettings(AppState& state) {
-    ProgramSettings& settings = state.settings;
-    settings.title = readProgramValue(state, texts::kTitleKey);
-    if (!settings.title.empty()) state.toolkit.setCaption(state.toolkit.form().窗口, settings.title);
-    settings.version = readProgramValue(state, texts::kVersionKey);
-    settings.fileName = readProgramValue(state, texts::kFileNameKey);
-    state.toolkit.setDialogFilter(settings.fileName);
-    settings.adText = readProgramValue(state, texts::kAdKey);
-    state.buildDate = texts::kBuildDate;
-    settings.columnCount =
-        convert::floorToInt(convert::textToNumber(readProgramValue(state, texts::kColumnCountKey)));
+Text banner(const Session& session) {
+    Text line = convert::bytesToText(convert::hexToBytes(texts::kBannerHeadHex));
+    line += session.buildDate;
+    line += convert::bytesToText(convert::hexToBytes(texts::kBannerTailHex));
+    line += session.settings.version;
+    return line;
 }
 
-// Lists every item's option labels in its drop-down, in option order, so
-// that entry j - 1 stands for option j.
-void fillOptionLists(AppState& state) {
-    for (int k = 1; k <= state.itemCount; ++k) {
-        const Text& section = state.itemNames[k - 1];
-        const int optionCount =
-            profile::countOptions(state.profilePath, section, texts::kOptionPrefix);
-        for (int j = 1; j <= optionCount; ++j) {
-            state.toolkit.addEntry(state.grid.itemDropDowns[k - 1],
-                                   readOption(state.profilePath, section, j).label());
-        }
-    }
-}
-
-void writeBanner(AppState& state) {
-    Text banner = convert::bytesToText(convert::hexToBytes(texts::kBannerHeadHex));
-    banner += state.buildDate;
-    banner += convert::bytesToText(convert::hexToBytes(texts::kBannerTailHex));
-    banner += state.settings.version;
-    state.log.writeLine(banner);
-    if (!state.settings.adText.empty()) state.log.writeLine(texts::kArrow + state.settings.adText);
-}
-
-// Loads the profile's default target when it lies beside the program.
-void loadDefaultTarget(AppState& state) {
-    const std::vector<Text> fileNameFields =
-        convert::splitText(state.settings.fileName, texts::kFieldSeparator);
-    if (!fileNameFields.empty()) {
-        const Text candidate = platform::joinPath(state.program.directory,
-                                                  platform::nativeRelativePath(fileNameFields[0]));
-        if (platform::fileExists(candidate)) {
-            const ui::Component pathBox = state.toolkit.form().编辑框1;
-            state.toolkit.setText(pathBox, candidate);
-            loadTarget(state, state.toolkit.text(pathBox));
-            return;
-        }
-    }
-    state.log.writeLine(texts::kOpenFirst);
+// The profile's default target when it lies beside the program.
+std::optional<Text> findDefaultTarget(const Session& session) {
+    const std::vector<Text> fields =
+        convert::splitText(session.settings.fileName, profile::keys::kFieldSeparator);
+    if (fields.empty()) return std::nullopt;
+    const Text candidate = platform::joinPath(session.program.directory,
+                                              platform::nativeRelativePath(fields[0]));
+    if (!platform::fileExists(candidate)) return std::nullopt;
+    return candidate;
 }
 
 }  // namespace
 
-void startUp(AppState& state) {
-    // One handler sees one version of the profile, looked at once.
-    const profile::ProfileReadScope readScope;
-    ui::Toolkit& toolkit = state.toolkit;
-    if (!toolkit.registerDropTarget()) {
-        toolkit.messageBox(texts::kInitFailed, texts::kInitFailedTitle);
-        return;
+Outcome dropTargetRefused() {
+    Outcome outcome;
+    outcome.messageBox = MessageBoxRequest{texts::kInitFailed, texts::kInitFailedTitle};
+    return outcome;
+}
+
+StartUp startUp(Session& session) {
+    StartUp start;
+    session.profilePath = platform::joinPath(platform::currentDirectory(),
+                                             platform::profileFileName(session.program.fileName));
+    if (!platform::fileExists(session.profilePath)) {
+        start.outcome.logLines.push_back(texts::kProfileMissing + session.contactNumber);
+        return start;
     }
+    start.profile = session.profiles.read(session.profilePath);
+    readProgramSettings(session, start.profile->program);
+    session.itemNames = start.profile->itemNames;
 
-    state.profilePath = platform::joinPath(platform::currentDirectory(),
-                                           platform::profileFileName(state.program.fileName));
-    if (!platform::fileExists(state.profilePath)) {
-        state.log.writeLine(texts::kProfileMissing + state.contactNumber);
-        return;
+    start.outcome.logLines.push_back(banner(session));
+    if (!session.settings.adText.empty()) {
+        start.outcome.logLines.push_back(texts::kArrow + session.settings.adText);
     }
-
-    readProgramSettings(state);
-    state.itemNames = profile::readItemNames(state.profilePath);
-    state.itemCount = static_cast<int>(state.itemNames.size());
-
-    ui::buildItemGrid(toolkit, state.profilePath, state.settings.columnCount, state.itemNames,
-                      state.grid);
-    fillOptionLists(state);
-    writeBanner(state);
-    loadDefaultTarget(state);
-    ui::centreWindow(toolkit);
+    start.defaultTarget = findDefaultTarget(session);
+    if (!start.defaultTarget) start.outcome.logLines.push_back(texts::kOpenFirst);
+    return start;
 }
 
 }  // namespace quorvel::patching

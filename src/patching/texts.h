@@ -1,22 +1,8 @@
 #pragma once
-// The patcher's fixed texts and profile keys, as GBK bytes (the UTF-8 form
-// of each is in its comment).
+// The program's own texts, as GBK bytes (the UTF-8 form of each is in its
+// comment). The profile's keys are in profile/profile_keys.h.
 
 namespace quorvel::patching::texts {
-
-// Profile sections and keys.
-inline constexpr char kProgramSection[] = "\xB3\xCC\xD0\xF2";              // 程序
-inline constexpr char kTitleKey[] = "\xB1\xEA\xCC\xE2";                    // 标题
-inline constexpr char kVersionKey[] = "Ver";
-inline constexpr char kFileNameKey[] = "\xCE\xC4\xBC\xFE\xC3\xFB";         // 文件名
-inline constexpr char kAdKey[] = "ad";
-inline constexpr char kColumnCountKey[] = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";  // 参数表列数
-inline constexpr char kChecksumKey[] = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";  // 效验文件
-inline constexpr char kLocationKey[] = "\xB6\xA8\xCE\xBB";                 // 定位
-inline constexpr char kOptionPrefix[] = "\xD1\xA1\xCF\xEE";                // 选项
-inline constexpr char kEndOfFile[] = "\xCE\xC4\xBC\xFE\xCE\xB2";           // 文件尾
-inline constexpr char kMd5Kind[] = "md5";
-inline constexpr char kFieldSeparator[] = "|";
 
 // Start-up.
 inline constexpr char kInitFailed[] = "\xB3\xF5\xCA\xBC\xBB\xAF\xCA\xA7\xB0\xDC!";  // 初始化失败!

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdint>
 #include <string_view>
 
 namespace quorvel::profile {
@@ -59,13 +60,13 @@ static_assert(std::all_of(kColours.begin(), kColours.end(),
 
 }  // namespace
 
-std::uint32_t colourFromName(const Text& name, int kind) {
+Colour colourFromName(std::string_view name, ColourOf use) {
     if (name.size() == kNameBytes) {
         for (const NamedColour& colour : kColours) {
             if (std::memcmp(name.data(), colour.name.data(), kNameBytes) == 0) return colour.value;
         }
     }
-    return name.empty() && kind == 1 ? kWhite : kDefaultColour;
+    return name.empty() && use == ColourOf::DropDown ? kWhite : kDefaultColour;
 }
 
 }  // namespace quorvel::profile

@@ -6,9 +6,12 @@
 
 namespace quorvel::profile {
 
+// What a colour name paints; an empty name means white on a drop-down.
+enum class ColourOf { Label, DropDown };
+
 // Returns the 0x00BBGGRR value of one of the 31 colour names (exact bytes);
-// for the empty text white when `kind` is 1 (a drop-down's background) and
-// kDefaultColour otherwise; kDefaultColour for any other text.
-std::uint32_t colourFromName(const Text& name, int kind);
+// for the empty text white on a drop-down and kDefaultColour on a label;
+// kDefaultColour for any other text.
+Colour colourFromName(std::string_view name, ColourOf use);
 
 }  // namespace quorvel::profile

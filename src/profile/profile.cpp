@@ -1,73 +1,182 @@
-// The profile reads of the program: one value, the section list, the item
-// list and an item's option count.
+// The whole profile read into one value.
 
 #include "profile/profile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
-#include <string_view>
 
-#include "profile/ini_cache.h"
-#include "profile/ini_file.h"
+#include "convert/split_text.h"
+#include "profile/colour.h"
+#include "profile/profile_keys.h"
+#include "profile/profile_reads.h"
 
 namespace quorvel::profile {
 
 namespace {
 
-constexpr std::string_view kProgramSection = "\xB3\xCC\xD0\xF2";  // 程序
+const ItemValues kNoItem;
+const OptionValue kNoOption;
 
-// Drops the bytes 0x01..0x20 from the front; bytes of 0x80 and above stay.
-std::string_view dropLeadingControls(std::string_view text) {
-    while (!text.empty() && text.front() >= 0x01 && text.front() <= 0x20) text.remove_prefix(1);
-    return text;
+// Returns n for a key that a read of option n asks for ("选项" and n in
+// decimal, 1..1000, no leading zero), 0 for any other key.
+int optionNumberOf(std::string_view key) {
+    constexpr std::string_view prefix = keys::kOptionPrefix;
+    if (!key.starts_with(prefix)) return 0;
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.empty() || digits.size() > 4 || digits.front() == '0') return 0;
+    int number = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9') return 0;
+        number = number * 10 + (digit - '0');
+    }
+    return number <= kOptionLimit ? number : 0;
 }
 
 }  // namespace
 
-Text readProfileValue(const Text& profilePath, const Text& section, const Text& key) {
-    std::string_view path = dropLeadingControls(profilePath);
-    std::string_view sectionName = dropLeadingControls(section);
-    std::string_view keyName = dropLeadingControls(key);
-    if (path.empty() || sectionName.empty() || keyName.empty()) return Text();
-    CachedSection found = cachedIniSection(path, sectionName);
-    if (found.section == nullptr) return Text();
-    return Text(findIniKey(found.ini, *found.section, keyName, found.nextEntry)
-                    .value_or(std::string_view()));
+OptionFields OptionValue::fields() const {
+    OptionFields option;
+    if (value.empty()) return option;
+    std::string_view fields[2];
+    int count = 0;
+    convert::forEachField(value, keys::kFieldSeparator, isHighByte, [&](std::string_view field) {
+        if (count < 2) fields[count] = field;
+        ++count;
+    });
+    option.label = fields[0];
+    // A separator at the very end adds no field.
+    option.hasByteText = count >= 3 || (count == 2 && !fields[1].empty());
+    if (option.hasByteText) option.byteText = fields[1];
+    return option;
 }
 
-std::vector<Text> readSectionNames(const Text& profilePath) {
-    return cachedIniFile(profilePath).sectionNames;
-}
+namespace {
 
-std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex) {
-    std::vector<Text> names = readSectionNames(profilePath);
-    auto found = std::find(names.begin(), names.end(), kProgramSection);
-    if (foundIndex != nullptr) *foundIndex = static_cast<int>(found - names.begin()) + 1;
-    if (found != names.end()) names.erase(found);
-    return names;
-}
-
-int countOptions(const Text& profilePath, const Text& section, const Text& prefix) {
-    std::string_view path = dropLeadingControls(profilePath);
-    std::string_view sectionName = dropLeadingControls(section);
-    if (path.empty() || sectionName.empty()) return 0;
-    // The file is looked at once: all the keys come from one version of it.
-    CachedSection found = cachedIniSection(path, sectionName);
-    if (found.section == nullptr) return 0;
-    // One buffer for all the keys: the prefix, then room for 1 .. 1000.
-    Text buffer(prefix);
-    buffer.resize(prefix.size() + 4);
-    char* const digits = buffer.data() + prefix.size();
-    for (int i = 1; i <= kOptionLimit; ++i) {
-        const char* end = std::to_chars(digits, buffer.data() + buffer.size(), i).ptr;
-        // The digits are no control bytes, so the key never drops to empty.
-        std::string_view key = dropLeadingControls(std::string_view(buffer.data(), end));
-        std::optional<std::string_view> value =
-            findIniKey(found.ini, *found.section, key, found.nextEntry);
-        if (!value || value->empty()) return i - 1;
+// Sets the option lists of `item` from the option keys of a section, given
+// as (number, value) in file order.
+void listOptions(ItemValues& item, std::vector<std::pair<int, std::string_view>>& found) {
+    // The first line of each number is the one read. Profiles list their
+    // options in order, so the sort is seldom needed.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber)) {
+        std::stable_sort(found.begin(), found.end(), byNumber);
     }
-    return kOptionLimit;
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+    item.options.reserve(found.size());
+    std::size_t next = 0;
+    while (next < found.size() && found[next].first == static_cast<int>(next) + 1 &&
+           !found[next].second.empty()) {
+        item.options.push_back({found[next].second});
+        ++next;
+    }
+    for (; next < found.size(); ++next) {
+        item.laterOptions.emplace_back(found[next].first, OptionValue{found[next].second});
+    }
+}
+
+ItemValues readItem(const IniFile& ini, const IniSection& section) {
+    ItemValues item;
+    std::optional<std::string_view> location;
+    std::optional<std::string_view> textColour;
+    std::optional<std::string_view> textBackground;
+    std::optional<std::string_view> optionBackground;
+    const auto keepFirst = [](std::optional<std::string_view>& kept, std::string_view value) {
+        if (!kept) kept = value;
+    };
+    thread_local std::vector<std::pair<int, std::string_view>> options;
+    options.clear();
+    options.reserve(section.entries.size());
+    for (const IniEntry& entry : section.entries) {
+        const std::string_view key = iniText(ini, entry.key);
+        const std::string_view value = iniText(ini, entry.value);
+        if (const int number = optionNumberOf(key); number != 0) {
+            options.emplace_back(number, value);
+        } else if (sameFolded(key, keys::kLocation)) {
+            keepFirst(location, value);
+        } else if (sameFolded(key, keys::kTextColour)) {
+            keepFirst(textColour, value);
+        } else if (sameFolded(key, keys::kTextBackground)) {
+            keepFirst(textBackground, value);
+        } else if (sameFolded(key, keys::kOptionBackground)) {
+            keepFirst(optionBackground, value);
+        }
+    }
+    listOptions(item, options);
+    item.location = location.value_or(std::string_view());
+    item.textColour = colourFromName(textColour.value_or(std::string_view()), ColourOf::Label);
+    item.textBackground = colourFromName(textBackground.value_or(std::string_view()), ColourOf::Label);
+    item.optionBackground =
+        colourFromName(optionBackground.value_or(std::string_view()), ColourOf::DropDown);
+    return item;
+}
+
+ProgramValues readProgram(const IniFile& ini) {
+    ProgramValues program;
+    const IniSection* section = findIniSection(ini, keys::kProgramSection);
+    if (section == nullptr) return program;
+    const auto value = [&](const char* key) {
+        return findIniKey(ini, *section, key).value_or(std::string_view());
+    };
+    program.title = value(keys::kTitle);
+    program.version = value(keys::kVersion);
+    program.fileName = value(keys::kFileName);
+    program.ad = value(keys::kAd);
+    program.columnCount = value(keys::kColumnCount);
+    program.checksumRule = value(keys::kChecksum);
+    return program;
+}
+
+}  // namespace
+
+const OptionValue& ItemValues::option(int number) const {
+    if (number < 1) return kNoOption;
+    if (number <= optionCount()) return options[static_cast<std::size_t>(number) - 1];
+    const auto later = std::lower_bound(laterOptions.begin(), laterOptions.end(), number,
+                                        [](const auto& option, int n) { return option.first < n; });
+    return later != laterOptions.end() && later->first == number ? later->second : kNoOption;
+}
+
+std::shared_ptr<const Profile> makeProfile(IniFile ini) {
+    auto profile = std::make_shared<Profile>();
+    profile->ini = std::move(ini);
+    const IniFile& file = profile->ini;
+    profile->program = readProgram(file);
+    int programAt = 0;
+    profile->itemNames = itemNamesOf(file, &programAt);
+    profile->sectionValues.resize(file.sections.size());
+    for (const auto& [name, section] : file.sections) {
+        profile->sectionValues[section.index] = readItem(file, section);
+    }
+    profile->items.reserve(profile->itemNames.size());
+    for (std::size_t i = 0; i < file.sectionNames.size(); ++i) {
+        if (static_cast<int>(i) + 1 == programAt) continue;  // the first 程序 is no item
+        const Text& name = file.sectionNames[i];
+        const IniSection* section = file.sectionOfName[i];
+        // A listed name finds the section its header made, unless a read
+        // would take it otherwise: cut short, with control bytes in front
+        // or white space before a zero byte at its end.
+        const bool readsAsListed = section != nullptr && !name.empty() &&
+                                   dropLeadingControls(name).size() == name.size() &&
+                                   trimWhiteSpace(name).size() == name.size();
+        profile->items.push_back(readsAsListed ? &profile->sectionValues[section->index]
+                                               : &findItem(*profile, name));
+    }
+    return profile;
+}
+
+const ItemValues& findItem(const Profile& profile, std::string_view name) {
+    name = dropLeadingControls(name);
+    if (name.empty()) return kNoItem;
+    const IniSection* section = findIniSection(profile.ini, name);
+    return section == nullptr ? kNoItem : profile.sectionValues[section->index];
+}
+
+const ItemValues& itemOf(const Profile& profile, const std::vector<Text>& names, std::size_t k) {
+    if (k >= names.size()) return kNoItem;
+    if (k < profile.itemNames.size() && profile.itemNames[k] == names[k]) return *profile.items[k];
+    return findItem(profile, names[k]);
 }
 
 }  // namespace quorvel::profile

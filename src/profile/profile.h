@@ -1,48 +1,92 @@
 #pragma once
-// Every read of the profile: one value, the section list, the item list,
-// an item's option count, and splitting a value into "|" fields.
-// Reads go to the file at the moment of the call; the parsed file is
-// reused only while it is certainly unchanged (see ini_cache.h).
+// The profile as one immutable value: read from its file once per event
+// (start-up, a load, a pick, a drop, the open button), so that an edit
+// made while the program runs takes effect at the next event. Every field
+// is exactly what the one-value-at-a-time reads of profile_reads.h give.
 
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "convert/colour.h"
 #include "convert/text.h"
+#include "profile/ini_file.h"
 
 namespace quorvel::profile {
 
-// Returns the value of `key` in `section` (at most 10,239 bytes, up to its
-// first zero byte); empty when the file, section or key is missing, or when
-// any of path, section and key is empty after dropping its leading bytes
-// 0x01..0x20.
-Text readProfileValue(const Text& profilePath, const Text& section, const Text& key);
-
-// Returns the profile's section names in file order, duplicates included;
-// empty when the file is missing or has no sections.
-std::vector<Text> readSectionNames(const Text& profilePath);
-
-// Returns the section names less the first one equal to "程序" (exact
-// bytes). `foundIndex`, when given, receives the 1-based place of that
-// name, or the count of names + 1 when there is none.
-std::vector<Text> readItemNames(const Text& profilePath, int* foundIndex = nullptr);
-
-inline constexpr int kOptionLimit = 1000;
-
-// Returns how many of the keys prefix1, prefix2, ... up to prefix1000 have
-// a non-empty value before the first that does not (n + 1 keys read for n,
-// all from one look at the file); 0 when the file or section is missing.
-int countOptions(const Text& profilePath, const Text& section, const Text& prefix);
-
-// While one lives on this thread, each profile file is examined for
-// changes only at its first read instead of at every read, so one
-// handler's thousands of reads see one version of the file for the cost of
-// one look at it. Open one around a burst of reads (the start-up, a target
-// load); an edit made during the burst shows from the next burst on.
-class ProfileReadScope {
-public:
-    ProfileReadScope();
-    ~ProfileReadScope();
-    ProfileReadScope(const ProfileReadScope&) = delete;
-    ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+// An option value split at "|" as convert::splitText splits it.
+struct OptionFields {
+    std::string_view label;     // field 1; empty for an empty value
+    std::string_view byteText;  // field 2; empty when there is none
+    bool hasByteText = false;   // the value has a field 2, possibly empty
 };
+
+// One option's value, split only when asked: a profile holds thousands.
+struct OptionValue {
+    std::string_view value;
+    // Returns the value's fields.
+    OptionFields fields() const;
+};
+
+// The values of one item's section.
+struct ItemValues {
+    std::string_view location;  // 定位
+    // 选项1, 选项2, ... before the first missing or empty one (at most 1000):
+    // options[n - 1] is 选项n.
+    std::vector<OptionValue> options;
+    // The options of higher numbers (up to 1000) that the section has, in
+    // number order: a pick may name one after an edit of the profile.
+    std::vector<std::pair<int, OptionValue>> laterOptions;
+    Colour textColour = kDefaultColour;        // 文本颜色, on the label
+    Colour textBackground = kDefaultColour;    // 文本背景, on the label
+    Colour optionBackground = 0xFFFFFFu;       // 选项背景, on the drop-down
+
+    // Returns the number of options listed (options.size()).
+    int optionCount() const { return static_cast<int>(options.size()); }
+    // Returns option `number`; the empty option when the section has none.
+    const OptionValue& option(int number) const;
+};
+
+// The values of the "程序" section.
+struct ProgramValues {
+    std::string_view title;         // 标题
+    std::string_view version;       // Ver
+    std::string_view fileName;      // 文件名
+    std::string_view ad;            // ad
+    std::string_view columnCount;   // 参数表列数, as written
+    std::string_view checksumRule;  // 效验文件
+};
+
+// Every view points into `ini`, so a Profile is neither copied nor moved:
+// it is shared as a std::shared_ptr<const Profile>.
+struct Profile {
+    Profile() = default;
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    IniFile ini;
+    ProgramValues program;
+    // The section names in file order less the first "程序" (exact bytes).
+    std::vector<Text> itemNames;
+    // items[k] holds the values of itemNames[k].
+    std::vector<const ItemValues*> items;
+    // The values of each readable section, by IniSection::index.
+    std::vector<ItemValues> sectionValues;
+};
+
+// Returns the profile held in `ini`, which it keeps.
+std::shared_ptr<const Profile> makeProfile(IniFile ini);
+
+// Returns the values that reads of an item named `name` give: those of the
+// first section of that name, after dropping the name's leading bytes
+// 0x01..0x20; the empty item when there is no such section or the name is
+// empty then.
+const ItemValues& findItem(const Profile& profile, std::string_view name);
+
+// Returns the values of item `k` (0-based) of `names`, a list of item names
+// read earlier: items[k] when the profile lists the same name there, else
+// findItem. The empty item for k outside `names`.
+const ItemValues& itemOf(const Profile& profile, const std::vector<Text>& names, std::size_t k);
 
 }  // namespace quorvel::profile

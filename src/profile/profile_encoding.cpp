@@ -4,6 +4,7 @@
 #include "profile/profile_encoding.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ bool isPlainGbk(const ByteString& fileBytes) {
            !bytes.starts_with(kUtf16BeMark);
 }
 
-Text decodeProfileBytes(const ByteString& fileBytes) {
+Text decodeProfileBytes(ByteString fileBytes) {
     std::string_view bytes = fileBytes;
     if (bytes.starts_with(kUtf8Mark)) {
         return platform::utf8ToGbk(std::string(bytes.substr(kUtf8Mark.size())));

@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "convert/numbers.h"
-#include "profile/colour.h"
-#include "profile/profile.h"
 
 namespace quorvel::ui {
 namespace {
@@ -40,10 +38,10 @@ void enlargeWindow(Toolkit& toolkit, std::int64_t columnCount, std::int64_t extr
 
 }  // namespace
 
-void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
-                   const std::vector<Text>& itemNames, ItemGrid& grid) {
+void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items,
+                   ItemGrid& grid) {
     const Form& f = toolkit.form();
-    const auto itemCount = static_cast<std::int64_t>(itemNames.size());
+    const auto itemCount = static_cast<std::int64_t>(items.size());
     // No layout exists for fewer than one column; one column is the
     // nearest that does.
     const std::int64_t columns = std::max(columnCount, 1);
@@ -54,11 +52,8 @@ void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
         enlargeWindow(toolkit, columns, extraRows);
     }
 
-    grid.itemLabels.assign(itemNames.size(), 0);
-    grid.itemDropDowns.assign(itemNames.size(), 0);
-    const Text textColourKey = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";        // 文本颜色
-    const Text textBackgroundKey = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";    // 文本背景
-    const Text optionBackgroundKey = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
+    grid.itemLabels.assign(items.size(), 0);
+    grid.itemDropDowns.assign(items.size(), 0);
 
     for (std::int64_t k = 1; k <= itemCount; ++k) {
         const Component label = toolkit.copyComponent(f.标签1);
@@ -83,16 +78,19 @@ void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
         toolkit.setVisible(label, true);
         toolkit.setVisible(dropDown, true);
         toolkit.setTag(dropDown, convert::intToText(static_cast<std::int32_t>(k)));
-        const Text& itemName = itemNames[static_cast<std::size_t>(k - 1)];
-        toolkit.setCaption(label, itemName);
-
-        const auto colour = [&](const Text& key, int kind) {
-            return profile::colourFromName(profile::readProfileValue(profilePath, itemName, key), kind);
-        };
-        toolkit.setTextColour(label, colour(textColourKey, 0));
-        toolkit.setBackgroundColour(label, colour(textBackgroundKey, 0));
-        toolkit.setBackgroundColour(dropDown, colour(optionBackgroundKey, 1));
+        const GridItem& item = items[static_cast<std::size_t>(k - 1)];
+        toolkit.setCaption(label, item.name);
+        toolkit.setTextColour(label, item.textColour);
+        toolkit.setBackgroundColour(label, item.textBackground);
+        toolkit.setBackgroundColour(dropDown, item.optionBackground);
     }
+}
+
+int itemOfDropDown(const ItemGrid& grid, Component dropDown) {
+    const auto found = std::find(grid.itemDropDowns.begin(), grid.itemDropDowns.end(), dropDown);
+    return found == grid.itemDropDowns.end() || dropDown == 0
+               ? -1
+               : static_cast<int>(found - grid.itemDropDowns.begin());
 }
 
 void centreWindow(Toolkit& toolkit) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "convert/colour.h"
 #include "convert/text.h"
 #include "ui/toolkit.h"
 
@@ -17,12 +18,22 @@ struct ItemGrid {
     int lastLabelLeft = 0;
 };
 
+// What the grid shows of one item.
+struct GridItem {
+    Text name;  // the label's caption
+    Colour textColour = kDefaultColour;
+    Colour textBackground = kDefaultColour;
+    Colour optionBackground = kDefaultColour;  // the drop-down's
+};
+
 // Enlarges the window when there are more items than columns, then makes,
 // places, shows, tags ("1", "2", ...), captions and colours each item's
-// label and drop-down; colours are read from the item's section of the
-// profile at `profilePath`. `columnCount` below 1 counts as one column.
-void buildItemGrid(Toolkit& toolkit, const Text& profilePath, int columnCount,
-                   const std::vector<Text>& itemNames, ItemGrid& grid);
+// label and drop-down. `columnCount` below 1 counts as one column.
+void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items,
+                   ItemGrid& grid);
+
+// Returns the item (0-based) whose drop-down is `dropDown`; -1 for none.
+int itemOfDropDown(const ItemGrid& grid, Component dropDown);
 
 // Places the window 15 pixels above the screen's centre, horizontally
 // centred, from its current size.

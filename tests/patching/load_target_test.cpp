@@ -87,7 +87,7 @@ TEST_F(ProgramTest, FailedLoadKeepsSelectionsAndShowsThePath) {
     EXPECT_EQ(pathBox(), missing);
     EXPECT_EQ(lastLine(), kOpenFailed);
     EXPECT_EQ(selection(1), 1);
-    EXPECT_EQ(state->targetFile, nullptr);
+    EXPECT_EQ(session().targetFile, nullptr);
 }
 
 TEST_F(ProgramTest, ProfileWithoutItemsLoadsWithOneLine) {

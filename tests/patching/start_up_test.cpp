@@ -22,7 +22,7 @@ TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(pathBox(), (dir.path() / "config.bin").string());
 
     // Three items in two columns: one extra row.
-    ASSERT_EQ(state->itemCount, 3);
+    ASSERT_EQ(itemCount(), 3);
     EXPECT_EQ(toolkit.width(form().窗口), 382);
     EXPECT_EQ(toolkit.height(form().窗口), 267);
     const int expectedPlaces[3][2] = {{23, 21}, {203, 21}, {23, 57}};
@@ -70,8 +70,8 @@ TEST_F(ProgramTest, RefusedDropTargetShowsMessageBoxAndStops) {
     EXPECT_EQ(utf8(toolkit.messageBoxes()[0].text), "初始化失败!");
     EXPECT_EQ(utf8(toolkit.messageBoxes()[0].title), "提示");
     EXPECT_TRUE(log().empty());
-    EXPECT_TRUE(state->profilePath.empty());
-    EXPECT_EQ(state->itemCount, 0);
+    EXPECT_TRUE(session().profilePath.empty());
+    EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
     EXPECT_EQ(toolkit.dialogFilter(), "*.*|*.*");
     EXPECT_EQ(toolkit.width(form().窗口), 562);
@@ -83,8 +83,8 @@ TEST_F(ProgramTest, MissingProfileWritesOneLineAndStops) {
     start();
 
     EXPECT_EQ(log(), std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345"});
-    EXPECT_EQ(state->profilePath, (dir.path() / "quorvel.ini").string());
-    EXPECT_EQ(state->itemCount, 0);
+    EXPECT_EQ(session().profilePath, (dir.path() / "quorvel.ini").string());
+    EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
     EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
     EXPECT_TRUE(toolkit.windowShown());
@@ -111,8 +111,8 @@ TEST_F(ProgramTest, ProfileSettingsTheirEmptyMeaningsAndTheOptionLists) {
 
     EXPECT_EQ(log(), (std::vector<std::string>{kBannerStart, kOpenFirst}));
     EXPECT_EQ(toolkit.dialogFilter(), "");
-    ASSERT_EQ(state->itemCount, 2);
-    EXPECT_EQ(utf8(state->itemNames[1]), "程序");
+    ASSERT_EQ(itemCount(), 2);
+    EXPECT_EQ(utf8(session().itemNames[1]), "程序");
     EXPECT_EQ(toolkit.entries(dropDown(1)), (std::vector<std::string>{"a", "b"}));
     // Its keys are read from the first "程序", which has none.
     EXPECT_TRUE(toolkit.entries(dropDown(2)).empty());

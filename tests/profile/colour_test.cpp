@@ -1,4 +1,4 @@
-// colourFromName: the 31 names, exact bytes, and the two kinds.
+// colourFromName: the 31 names, exact bytes, and the two uses.
 
 #include "profile/colour.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using testing::g;
 
-TEST(ColourFromName, EveryNameGivesItsColourForBothKinds) {
+TEST(ColourFromName, EveryNameGivesItsColourForBothUses) {
     struct Case {
         const char* name;
         std::uint32_t value;
@@ -28,8 +28,8 @@ TEST(ColourFromName, EveryNameGivesItsColourForBothKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(colourFromName(g(c.name), 0), c.value);
-        EXPECT_EQ(colourFromName(g(c.name), 1), c.value);
+        EXPECT_EQ(colourFromName(g(c.name), ColourOf::Label), c.value);
+        EXPECT_EQ(colourFromName(g(c.name), ColourOf::DropDown), c.value);
     }
 }
 
@@ -37,22 +37,22 @@ TEST(ColourFromName, EmptyAndUnknownTexts) {
     struct Case {
         const char* what;
         Text name;
-        int kind;
+        ColourOf use;
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"empty drop-down background", "", 1, 0xFFFFFF},
-        {"empty label colour", "", 0, kDefaultColour},
-        {"English word", "Red", 0, kDefaultColour},
-        {"English word, drop-down", "Red", 1, kDefaultColour},
-        {"trailing blank", g("红色 "), 1, kDefaultColour},
-        {"leading blank", g(" 红色"), 0, kDefaultColour},
-        {"one character short", g("红"), 1, kDefaultColour},
-        {"UTF-8 bytes of the name", "红色", 1, kDefaultColour},
+        {"empty drop-down background", "", ColourOf::DropDown, 0xFFFFFF},
+        {"empty label colour", "", ColourOf::Label, kDefaultColour},
+        {"English word", "Red", ColourOf::Label, kDefaultColour},
+        {"English word, drop-down", "Red", ColourOf::DropDown, kDefaultColour},
+        {"trailing blank", g("红色 "), ColourOf::DropDown, kDefaultColour},
+        {"leading blank", g(" 红色"), ColourOf::Label, kDefaultColour},
+        {"one character short", g("红"), ColourOf::DropDown, kDefaultColour},
+        {"UTF-8 bytes of the name", "红色", ColourOf::DropDown, kDefaultColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(colourFromName(c.name, c.kind), c.value);
+        EXPECT_EQ(colourFromName(c.name, c.use), c.value);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "profile/ini_file.h"
-#include "profile/profile.h"
+#include "profile/profile_reads.h"
 #include "profile_fixtures.h"
 
 namespace quorvel::profile {
@@ -101,23 +101,59 @@ TEST(IniDoubleByte, SecondBytesAreNeitherDelimitersNorFolded) {
         // Full-width letters are not folded.
         {file, g("癩"), g("Ａ"), "fullwidth"},
         {file, g("癩"), g("ａ"), ""},
-        // The closing quote is the second byte of 81 22: nothing stripped.
-        {file, g("癩"), "q", "\"x\x81\""},
-        // The blank is the second byte of 81 20: not trimmed.
-        {file, g("癩"), "tail", "x\x81 "},
-        // A first byte with nothing after it stays as it is.
-        {file, g("癩"), "lone", "end\x81"},
+        // 81 3D is one unknown character, so the "=" is no delimiter.
+        {file, g("癩"), "k?x", "1"},
+        // 81 22 is one unknown character: no closing quote to strip.
+        {file, g("癩"), "q", "\"x?"},
+        // 81 20 is one unknown character: no blank to trim.
+        {file, g("癩"), "tail", "x?"},
+        // A first byte with nothing after it is an unknown character too.
+        {file, g("癩"), "lone", "end?"},
     });
     expectLists({{file, {"before", g("癩")}}});
 }
 
-TEST(IniDoubleByte, AFirstByteTakesTheByteAfterItWhateverItIs) {
+TEST(IniDoubleByte, AFirstByteBeforeALineEndTakesItAsOneUnknownCharacter) {
     const std::string file = "gbk_lead_before_line_end.ini";
     expectValues({
-        {file, "s", "a", "x\x81\nb=2"},
+        {file, "s", "a", "x?b=2"},
         {file, "s", "b", ""},
         {file, "s", "c", "3"},
     });
+}
+
+TEST(IniDoubleByte, ALeadByteThatEndsNoCharacterReadsAsOneQuestionMark) {
+    struct Case {
+        const char* what;
+        Text file;
+        Text section;
+        Text key;
+        Text expected;
+    };
+    const Case cases[] = {
+        {"01 after a lead", "[s]\r\nk=a\x81\x01" "b\r\n", "s", "k", "a?b"},
+        {"3F after a lead", "[s]\r\nk=a\x81?b\r\n", "s", "k", "a?b"},
+        {"7F after a lead", "[s]\r\nk=a\x81\x7F" "b\r\n", "s", "k", "a?b"},
+        {"FF after a lead", "[s]\r\nk=a\xFE\xFF" "b\r\n", "s", "k", "a?b"},
+        {"40 ends a character", "[s]\r\nk=a\x81@b\r\n", "s", "k", "a\x81@b"},
+        {"80 ends a character", "[s]\r\nk=a\x81\x80" "b\r\n", "s", "k", "a\x81\x80" "b"},
+        {"80 and FF alone keep their bytes", "[s]\r\nk=\x80 \xFF\r\n", "s", "k", "\x80 \xFF"},
+        {"a lead at the end of the file", "[s]\r\nk=v\x81", "s", "k", "v?"},
+        {"a lead before CR LF", "[s]\r\nk=v\x81\r\nj=2\r\n", "s", "j", "2"},
+        {"in a key", "[s]\r\nk\x81 =v\r\n", "s", "k?", "v"},
+        {"in a key, asked as written", "[s]\r\nk\x81 =v\r\n", "s", "k\x81 ", "v"},
+        {"in a section, asked as written", "[S\x81 ]\r\nk=1\r\n", "S\x81 ", "k", "1"},
+        {"in a section, asked with ?", "[S\x81 ]\r\nk=1\r\n", "S?", "k", "1"},
+        {"a lead ending the name asked", "[S?]\r\nk=1\r\n", "S\x81", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readValue(parseIni(c.file), c.section, c.key), c.expected);
+    }
+    // 81 5D is a character, so "[T\x81]" has no "]" and is no header.
+    EXPECT_EQ(parseIni("[S\x81 ]\r\n[T\x81]").sectionNames, (std::vector<Text>{"S?"}));
+    EXPECT_EQ(readAsGbk("\x81"), "?");
+    EXPECT_EQ(readAsGbk("\xB0\xA1\x81\x0A\x80"), "\xB0\xA1?\x80");
 }
 
 TEST(IniWhiteSpace, TrimmedAroundLinesKeysAndValuesOnly) {
@@ -183,29 +219,6 @@ TEST(IniSections, OnlyTheFirstSectionOfANameIsSearched) {
         {file, "A", "onlya2", ""},
     });
     expectLists({{file, {g("程序"), "A", g("程序"), "a", "B"}}});
-}
-
-// Reads that walk the headers in file order, as the program's do, still
-// find the first section of each name, whatever the guess of the next one.
-TEST(IniSections, ReadsInFileOrderFindTheFirstSectionOfEachName) {
-    const std::string file = "duplicate_sections.ini";
-    const ProfileReadScope scope;
-    expectValues({
-        {file, g("程序"), "k", "1"},
-        {file, "A", "k", "a1"},
-        {file, g("程序"), "k", "1"},
-        {file, "a", "k", "a1"},
-        {file, "a", "onlya2", ""},
-        {file, "B", "k", ""},
-        {file, " b ", "k", ""},
-        {file, g("程序"), "k", "1"},
-    });
-    IniFile ini = parseIni(test::readFile(fixture(file)));
-    const IniSection* program = findIniSection(ini, g("程序"));
-    ASSERT_NE(program, nullptr);
-    EXPECT_EQ(findIniSection(ini, "a", program), findIniSection(ini, "A"));
-    EXPECT_EQ(findIniSection(ini, "a", findIniSection(ini, "a")), findIniSection(ini, "A"));
-    EXPECT_EQ(findIniSection(ini, "C", findIniSection(ini, "B")), nullptr);
 }
 
 TEST(IniValues, OneMatchingPairOfQuotesIsStripped) {

@@ -8,7 +8,7 @@
 
 #include "profile/colour.h"
 #include "convert/split_text.h"
-#include "profile/profile.h"
+#include "profile/profile_reads.h"
 #include "profile_fixtures.h"
 
 namespace quorvel::profile {
@@ -161,14 +161,14 @@ TEST(WorkedExample, ReadWhole) {
     EXPECT_EQ(convert::splitText(readProfileValue(path, program, g("效验文件")), "|"),
               (std::vector<Text>{"crc32", "1C", "20", g("文件尾")}));
 
-    auto colour = [&](const char* item, const char* key, int kind) {
-        return colourFromName(readProfileValue(path, g(item), g(key)), kind);
+    auto colour = [&](const char* item, const char* key, ColourOf use) {
+        return colourFromName(readProfileValue(path, g(item), g(key)), use);
     };
-    EXPECT_EQ(colour("画面模式", "文本颜色", 0), 0xFF0000u);
-    EXPECT_EQ(colour("画面模式", "文本背景", 0), kDefaultColour);
-    EXPECT_EQ(colour("画面模式", "选项背景", 1), 0xC0C0C0u);
-    EXPECT_EQ(colour("帧率", "选项背景", 1), 0xFFFFFFu);
-    EXPECT_EQ(colour("语言", "文本背景", 0), 0x00D8D8u);
+    EXPECT_EQ(colour("画面模式", "文本颜色", ColourOf::Label), 0xFF0000u);
+    EXPECT_EQ(colour("画面模式", "文本背景", ColourOf::Label), kDefaultColour);
+    EXPECT_EQ(colour("画面模式", "选项背景", ColourOf::DropDown), 0xC0C0C0u);
+    EXPECT_EQ(colour("帧率", "选项背景", ColourOf::DropDown), 0xFFFFFFu);
+    EXPECT_EQ(colour("语言", "文本背景", ColourOf::Label), 0x00D8D8u);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "profile/profile.h"
+#include "profile/profile_reads.h"
 #include "program_fixture.h"
 
 namespace quorvel::test {
@@ -41,11 +41,13 @@ TEST_F(ProgramTest, RandomProfileOf50MegabytesStartsUp) {
     writeProfileBytes(randomBytes(50u << 20, 6));
     start();
 
-    const auto items = profile::readItemNames(platform::utf8ToGbk((dir.path() / "quorvel.ini").string()));
-    ASSERT_EQ(state->itemCount, static_cast<int>(items.size()));
-    EXPECT_GT(state->itemCount, 0);
-    for (int k = 1; k <= state->itemCount; ++k) {
-        EXPECT_EQ(entryCount(k), profile::countOptions(state->profilePath, items[k - 1], gbk("选项")));
+    // One parse serves every reference read: the file is 50 MB.
+    const profile::IniFile ini = profile::readIniFile(session().profilePath);
+    const auto items = profile::itemNamesOf(ini);
+    ASSERT_EQ(itemCount(), static_cast<int>(items.size()));
+    EXPECT_GT(itemCount(), 0);
+    for (int k = 1; k <= itemCount(); ++k) {
+        EXPECT_EQ(entryCount(k), profile::countOptionsIn(ini, items[k - 1], gbk("选项")));
     }
     const auto lines = logGbk();
     ASSERT_GE(lines.size(), 2u);
@@ -71,9 +73,9 @@ TEST_F(ProgramTest, HundredThousandSectionsKeepWhatTheSectionListHolds) {
     // takes 5, each "S000001" 8, and the name that crosses the end is cut.
     const int room = 204'798 - 5;
     const int whole = room / 8;
-    ASSERT_EQ(state->itemCount, whole + 1);
-    EXPECT_EQ(state->itemNames[whole - 1], "S025599");
-    EXPECT_EQ(state->itemNames.back(), std::string("S025600").substr(0, room % 8));
+    ASSERT_EQ(itemCount(), whole + 1);
+    EXPECT_EQ(session().itemNames[whole - 1], "S025599");
+    EXPECT_EQ(session().itemNames.back(), std::string("S025600").substr(0, room % 8));
     EXPECT_EQ(entryCount(whole), 2);
     EXPECT_EQ(entryCount(whole + 1), 0);
     EXPECT_EQ(lastLine(), kLoaded);

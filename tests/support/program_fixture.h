@@ -2,7 +2,7 @@
 // The whole program in a scratch folder on the headless toolkit: a profile
 // beside it (from UTF-8, from GBK bytes or from a fixture file), targets
 // beside it, the user's picks and drops, and the log read back.
-// Tests that include this link quorvel_events and quorvel_headless.
+// Tests that include this link quorvel_app and quorvel_headless.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "patching/app_state.h"
-#include "patching/patcher.h"
+#include "app/program.h"
+#include "patching/session.h"
 #include "platform/platform.h"
 #include "test_support.h"
-#include "ui/events/events.h"
 #include "ui/headless/headless_toolkit.h"
 
 namespace quorvel::test {
@@ -44,23 +43,24 @@ protected:
     }
     std::string target(const std::string& name = "target.bin") const { return dir.read(name); }
 
-    // Creates the state and loads the form, which runs the start-up.
+    // Starts the program in the scratch folder: the start-up runs.
     void start() {
         const Text folder = platform::utf8ToGbk(dir.path().string());
         ASSERT_TRUE(platform::setCurrentDirectory(folder));
-        state = std::make_unique<patching::AppState>(
-            toolkit, platform::ProgramLocation{folder, "quorvel"}, kContactNumber);
-        events = std::make_unique<ui::ProgramEvents>(*state);
-        toolkit.loadForm(*events);
+        program = app::startProgram(toolkit, platform::ProgramLocation{folder, "quorvel"},
+                                    kContactNumber);
     }
+
+    patching::Session& session() const { return program->state.session; }
+    int itemCount() const { return static_cast<int>(session().itemNames.size()); }
 
     // Drops one file given by its UTF-8 path, converted to GBK as a
     // backend does (a character without a GBK form becomes "?").
     void dropUtf8(const std::string& utf8Path) { toolkit.userDropFiles({platform::utf8ToGbk(utf8Path)}); }
 
     const ui::Form& form() const { return toolkit.form(); }
-    ui::Component dropDown(int item) const { return state->grid.itemDropDowns.at(item - 1); }
-    ui::Component label(int item) const { return state->grid.itemLabels.at(item - 1); }
+    ui::Component dropDown(int item) const { return program->state.grid.itemDropDowns.at(item - 1); }
+    ui::Component label(int item) const { return program->state.grid.itemLabels.at(item - 1); }
     int selection(int item) const { return toolkit.selection(dropDown(item)); }
     int entryCount(int item) const { return toolkit.entryCount(dropDown(item)); }
     void choose(int item, int entry) { toolkit.userChooseEntry(dropDown(item), entry); }
@@ -85,8 +85,7 @@ protected:
 
     ScratchDir dir;
     ui::HeadlessToolkit toolkit;
-    std::unique_ptr<patching::AppState> state;
-    std::unique_ptr<ui::ProgramEvents> events;
+    std::unique_ptr<app::Program> program;
 
 private:
     std::filesystem::path previousFolder_ = std::filesystem::current_path();

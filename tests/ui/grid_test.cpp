@@ -30,24 +30,24 @@ struct GridCase {
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<Text> names(int count) {
-    std::vector<Text> result;
-    for (int k = 1; k <= count; ++k) result.push_back(gbk("项目") + std::to_string(k));
+// Items 项目1, 项目2, ... with the colours of an item that names none.
+std::vector<GridItem> names(int count) {
+    std::vector<GridItem> result;
+    for (int k = 1; k <= count; ++k) {
+        result.push_back({gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
+    }
     return result;
 }
 
 class Grid : public LoadedForm, public ::testing::WithParamInterface<GridCase> {
 protected:
-    quorvel::test::ScratchDir dir;
     ItemGrid grid;
-    // No profile there: every colour is the empty name's.
-    Text missingProfile() const { return (dir.path() / "none.ini").string(); }
 };
 
 TEST_P(Grid, BuildsAsLaidOut) {
     const GridCase& c = GetParam();
-    const std::vector<Text> itemNames = names(c.itemCount);
-    buildItemGrid(toolkit, missingProfile(), c.columnCount, itemNames, grid);
+    const std::vector<GridItem> items = names(c.itemCount);
+    buildItemGrid(toolkit, c.columnCount, items, grid);
 
     EXPECT_EQ(toolkit.width(f.窗口), c.windowWidth);
     EXPECT_EQ(toolkit.height(f.窗口), c.windowHeight);
@@ -88,7 +88,7 @@ TEST_P(Grid, BuildsAsLaidOut) {
         EXPECT_TRUE(toolkit.visible(label));
         EXPECT_TRUE(toolkit.visible(list));
         EXPECT_EQ(toolkit.tag(list), std::to_string(i + 1));
-        EXPECT_EQ(toolkit.caption(label), itemNames[i]);
+        EXPECT_EQ(toolkit.caption(label), items[i].name);
         EXPECT_EQ(toolkit.entryCount(list), 0);
     }
     if (!c.labels.empty()) {
@@ -137,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadedForm, ManyRowsReachPastTheGroupBoxFrom22ExtraRowsOn) {
-    quorvel::test::ScratchDir dir;
     ItemGrid grid;
-    buildItemGrid(toolkit, (dir.path() / "none.ini").string(), 1, names(23), grid);
+    buildItemGrid(toolkit, 1, names(23), grid);
     // 22 extra rows: the last drop-down ends at 41 + 36 * 22 = 833, the
     // group box is 62 + 35 * 22 = 832 high.
     const Component last = grid.itemDropDowns.back();
@@ -148,9 +147,8 @@ TEST_F(LoadedForm, ManyRowsReachPastTheGroupBoxFrom22ExtraRowsOn) {
 }
 
 TEST_F(LoadedForm, ItemPlacesStopAtTheLayersLimit) {
-    quorvel::test::ScratchDir dir;
     ItemGrid grid;
-    buildItemGrid(toolkit, (dir.path() / "none.ini").string(), 200, names(200), grid);
+    buildItemGrid(toolkit, 200, names(200), grid);
     // Column 181 would stand at 23 + 180 * 181 = 32603; from column 182 on
     // the left stops at 32627, and the drop-down with it.
     EXPECT_EQ(toolkit.left(grid.itemLabels[181]), 32603);
@@ -159,39 +157,26 @@ TEST_F(LoadedForm, ItemPlacesStopAtTheLayersLimit) {
     EXPECT_EQ(toolkit.width(f.窗口), 562) << "200 items in 200 columns do not enlarge";
 }
 
-// --- Colours from the profile ------------------------------------------------------
+// --- Colours -------------------------------------------------------------------------
 
-TEST_F(LoadedForm, ColoursComeFromEachItemsSection) {
-    quorvel::test::ScratchDir dir;
-    const auto profile = dir.write("quorvel.ini", gbk("[程序]\r\n"
-                                                      "参数表列数=3\r\n"
-                                                      "[全屏]\r\n"
-                                                      "文本颜色=蓝色\r\n"
-                                                      "文本背景=黄色\r\n"
-                                                      "选项背景=浅灰\r\n"
-                                                      "[音量]\r\n"
-                                                      "定位=10\r\n"
-                                                      "[画质]\r\n"
-                                                      "文本颜色=Red\r\n"
-                                                      "文本背景=白色\r\n"
-                                                      "选项背景=红\r\n"));
+TEST_F(LoadedForm, EachItemsColoursGoOnItsLabelAndDropDown) {
+    const std::vector<GridItem> items = {
+        {gbk("全屏"), 0xFF0000, 0x00FFFF, 0xC0C0C0},
+        {gbk("音量"), kDefaultColour, kDefaultColour, 0xFFFFFF},
+        {gbk("画质"), kDefaultColour, 0xFFFFFF, kDefaultColour},
+    };
     ItemGrid grid;
-    buildItemGrid(toolkit, profile.string(), 3, {gbk("全屏"), gbk("音量"), gbk("画质")}, grid);
-
-    struct ColourCase {
-        const char* name;
-        Colour labelText, labelBackground, listBackground;
-    };
-    const std::vector<ColourCase> cases = {
-        {"named colours", 0xFF0000, 0x00FFFF, 0xC0C0C0},
-        {"none given", kDefaultColour, kDefaultColour, 0xFFFFFF},
-        {"unknown names", kDefaultColour, 0xFFFFFF, kDefaultColour},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(toolkit.textColour(grid.itemLabels[i]), cases[i].labelText) << cases[i].name;
-        EXPECT_EQ(toolkit.backgroundColour(grid.itemLabels[i]), cases[i].labelBackground) << cases[i].name;
-        EXPECT_EQ(toolkit.backgroundColour(grid.itemDropDowns[i]), cases[i].listBackground) << cases[i].name;
+    buildItemGrid(toolkit, 3, items, grid);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(toolkit.caption(grid.itemLabels[i]), items[i].name);
+        EXPECT_EQ(toolkit.textColour(grid.itemLabels[i]), items[i].textColour);
+        EXPECT_EQ(toolkit.backgroundColour(grid.itemLabels[i]), items[i].textBackground);
+        EXPECT_EQ(toolkit.backgroundColour(grid.itemDropDowns[i]), items[i].optionBackground);
     }
+    EXPECT_EQ(itemOfDropDown(grid, grid.itemDropDowns[2]), 2);
+    EXPECT_EQ(itemOfDropDown(grid, grid.itemLabels[0]), -1);
+    EXPECT_EQ(itemOfDropDown(grid, f.组合框1), -1);
 }
 
 // --- Centring ----------------------------------------------------------------------------
@@ -223,9 +208,8 @@ TEST_F(LoadedForm, CentreWindowStandsFifteenPixelsAboveTheMiddle) {
 }
 
 TEST_F(LoadedForm, CentreWindowAfterEnlarging) {
-    quorvel::test::ScratchDir dir;
     ItemGrid grid;
-    buildItemGrid(toolkit, (dir.path() / "none.ini").string(), 3, names(6), grid);
+    buildItemGrid(toolkit, 3, names(6), grid);
     centreWindow(toolkit);
     EXPECT_EQ(toolkit.left(f.窗口), 679);
     EXPECT_EQ(toolkit.top(f.窗口), 391);

@@ -18,15 +18,13 @@ std::filesystem::path demoFile(const char* name) {
 
 }  // namespace
 
-DemoWindow::DemoWindow(bool withTarget)
-    : state(toolkit, platform::ProgramLocation{}, "10000"), events(state) {
+DemoWindow::DemoWindow(bool withTarget) {
     std::filesystem::copy_file(demoFile("quorvel.ini"), folder() / "quorvel.ini");
     if (withTarget) std::filesystem::copy_file(demoFile("config.bin"), targetPath());
     start();
 }
 
-DemoWindow::DemoWindow(const std::string& profile)
-    : state(toolkit, platform::ProgramLocation{}, "10000"), events(state) {
+DemoWindow::DemoWindow(const std::string& profile) {
     scratch_.write("quorvel.ini", profile);
     start();
 }
@@ -35,8 +33,8 @@ void DemoWindow::start() {
     previousFolder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder());
     // The scratch folder's path is ASCII, so it is its own GBK form.
-    state.program = platform::ProgramLocation{folder().string(), "quorvel"};
-    toolkit.loadForm(events);
+    program = app::startProgram(toolkit, platform::ProgramLocation{folder().string(), "quorvel"},
+                                "10000");
     if (!QTest::qWaitForWindowExposed(window())) ADD_FAILURE() << "the window never showed";
 }
 
@@ -46,10 +44,10 @@ DemoWindow::~DemoWindow() {
 }
 
 QComboBox* DemoWindow::dropDown(int item) const {
-    return dynamic_cast<QComboBox*>(widget(state.grid.itemDropDowns.at(item - 1)));
+    return dynamic_cast<QComboBox*>(widget(grid().itemDropDowns.at(item - 1)));
 }
 
-QWidget* DemoWindow::label(int item) const { return widget(state.grid.itemLabels.at(item - 1)); }
+QWidget* DemoWindow::label(int item) const { return widget(grid().itemLabels.at(item - 1)); }
 
 QString DemoWindow::pathBox() const {
     return static_cast<QLineEdit*>(widget(form().编辑框1))->text();

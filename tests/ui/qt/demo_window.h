@@ -9,9 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "patching/app_state.h"
+#include <memory>
+
+#include "app/program.h"
 #include "test_support.h"
-#include "ui/events/events.h"
 #include "ui/qt/qt_toolkit.h"
 
 namespace quorvel::test {
@@ -45,9 +46,11 @@ public:
     // The user opens item's list, moves to entry `index` and presses Enter.
     void acceptEntry(int item, int index);
 
+    // The item grid the start-up built.
+    const ui::ItemGrid& grid() const { return program->state.grid; }
+
     ui::qt::QtToolkit toolkit;
-    patching::AppState state;
-    ui::ProgramEvents events;
+    std::unique_ptr<app::Program> program;
 
 private:
     void start();

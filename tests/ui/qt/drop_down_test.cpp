@@ -74,7 +74,7 @@ TEST(QtDropDown, ChoiceWithoutATargetMovesTheFocusToThePathBox) {
 // headless backend.
 TEST(QtDropDown, ACopyStartsWithNoEntriesAndNoSelection) {
     DemoWindow demo;
-    const ui::Component filled = demo.state.grid.itemDropDowns[0];
+    const ui::Component filled = demo.grid().itemDropDowns[0];
     ASSERT_GT(demo.toolkit.entryCount(filled), 0);
     ASSERT_EQ(demo.toolkit.selection(filled), 0);
     const ui::Component copy = demo.toolkit.copyComponent(filled);
@@ -92,7 +92,7 @@ TEST(QtDropDown, ACopyStartsWithNoEntriesAndNoSelection) {
 TEST(QtDropDown, ProgramMadeSelectionsWriteNothing) {
     DemoWindow demo;
     const std::string before = demo.target();
-    const ui::Component box = demo.state.grid.itemDropDowns[0];
+    const ui::Component box = demo.grid().itemDropDowns[0];
     demo.toolkit.setSelection(box, 1);
     EXPECT_EQ(demo.toolkit.selectByText(box, gbk("窗")), 0);
     demo.toolkit.setSelection(box, -1);

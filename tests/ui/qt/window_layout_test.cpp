@@ -107,14 +107,14 @@ TEST(QtWindowLayout, ColoursComeFromTheProfile) {
     auto* first = static_cast<ui::qt::ItemLabel*>(demo.label(1));
     auto* third = static_cast<ui::qt::ItemLabel*>(demo.label(3));
     auto* second = static_cast<ui::qt::ItemLabel*>(demo.label(2));
-    EXPECT_EQ(first->textColour(), colourOf(profile::colourFromName(gbk("蓝色"), 0)));
+    EXPECT_EQ(first->textColour(), colourOf(profile::colourFromName(gbk("蓝色"), profile::ColourOf::Label)));
     EXPECT_EQ(first->background(), std::nullopt);
-    EXPECT_EQ(third->background(), colourOf(profile::colourFromName(gbk("嫩黄"), 0)));
+    EXPECT_EQ(third->background(), colourOf(profile::colourFromName(gbk("嫩黄"), profile::ColourOf::Label)));
     EXPECT_EQ(second->textColour(), std::nullopt);
 
     auto* greyBox = static_cast<ui::qt::DropDown*>(demo.dropDown(1));
     auto* whiteBox = static_cast<ui::qt::DropDown*>(demo.dropDown(2));
-    EXPECT_EQ(greyBox->background(), colourOf(profile::colourFromName(gbk("浅灰"), 1)));
+    EXPECT_EQ(greyBox->background(), colourOf(profile::colourFromName(gbk("浅灰"), profile::ColourOf::DropDown)));
     EXPECT_EQ(greyBox->palette().color(QPalette::Button), *greyBox->background());
     EXPECT_EQ(whiteBox->background(), QColor(Qt::white));
 

@@ -1,12 +1,14 @@
-// An edit made while the program runs shows at the next read, whatever the
-// edit leaves of the file's size and time.
+// An edit made while the program runs shows at the next event, whatever
+// the edit leaves of the file's size and time; an unchanged file gives the
+// same value again.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "profile/profile.h"
+#include "profile/profile_reads.h"
+#include "profile/profile_source.h"
 #include "profile_fixtures.h"
 
 namespace quorvel::profile {
@@ -19,8 +21,10 @@ protected:
     test::ScratchDir dir_;
     fs::path file_ = dir_.path() / "edit.ini";
     Text path_ = file_.string();
+    ProfileSource source_;
 
-    Text value() { return readProfileValue(path_, "s", "k"); }
+    // The value of [s] k at the next event.
+    Text value() { return readValue(source_.read(path_)->ini, "s", "k"); }
     void write(std::string_view bytes) { test::writeFile(file_, bytes); }
 };
 
@@ -61,40 +65,36 @@ TEST_F(ProfileEdits, RemovedAndRestoredFile) {
     ASSERT_EQ(value(), "old");
     fs::remove(file_);
     EXPECT_EQ(value(), "");
-    EXPECT_TRUE(readSectionNames(path_).empty());
+    EXPECT_TRUE(source_.read(path_)->itemNames.empty());
     write("[s]\r\nk=back\r\n");
     EXPECT_EQ(value(), "back");
 }
 
-TEST_F(ProfileEdits, InsideAReadScopeTheFirstVersionHolds) {
+TEST_F(ProfileEdits, AnUnchangedFileGivesTheSameValue) {
     write("[s]\r\nk=old\r\n");
-    {
-        ProfileReadScope scope;
-        ASSERT_EQ(value(), "old");
-        write("[s]\r\nk=new\r\n");
-        EXPECT_EQ(value(), "old");
-        {
-            ProfileReadScope inner;
-            EXPECT_EQ(value(), "old");
-        }
-        EXPECT_EQ(value(), "old");
-    }
+    // Recent: the bytes are compared, and they match.
+    const auto first = source_.read(path_);
+    EXPECT_EQ(source_.read(path_), first);
+    // Old: the stamp alone vouches for it.
+    fs::last_write_time(file_, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    const auto settled = source_.read(path_);
+    EXPECT_EQ(readValue(settled->ini, "s", "k"), "old");
+    EXPECT_EQ(source_.read(path_), settled);
+    // A value handed out stays as it was when the file changes.
+    write("[s]\r\nk=new\r\n");
     EXPECT_EQ(value(), "new");
-    ProfileReadScope next;
-    EXPECT_EQ(value(), "new");
+    EXPECT_EQ(readValue(settled->ini, "s", "k"), "old");
 }
 
-TEST_F(ProfileEdits, SeveralProfilesAreKeptApart) {
-    std::vector<Text> paths;
-    for (int i = 0; i < 6; ++i) {
-        paths.push_back(
-            dir_.write("p" + std::to_string(i) + ".ini", "[s]\r\nk=" + std::to_string(i) + "\r\n")
-                .string());
-    }
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(readProfileValue(paths[i], "s", "k"), std::to_string(i));
-    }
+TEST_F(ProfileEdits, AnotherPathIsReadAfresh) {
+    write("[s]\r\nk=one\r\n");
+    const fs::path other = dir_.path() / "other.ini";
+    test::writeFile(other, "[s]\r\nk=two\r\n");
+    // Same size and time: only the path tells them apart.
+    fs::last_write_time(other, fs::last_write_time(file_));
+    EXPECT_EQ(value(), "one");
+    EXPECT_EQ(readValue(source_.read(other.string())->ini, "s", "k"), "two");
+    EXPECT_EQ(value(), "one");
 }
 
 }  // namespace

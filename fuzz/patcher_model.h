@@ -1,0 +1,79 @@
+#pragma once
+// The reference model of the whole-patcher fuzz target: what a load or a
+// pick must do to the target and the log, derived from the profile text
+// alone through the one-value-at-a-time profile reads and the conversions.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "convert/text.h"
+
+namespace quorvel::fuzz {
+
+// Writes past this size fail, so a profile naming a far offset can't make
+// the fuzzer write gigabytes; such writes must then change nothing.
+inline constexpr std::int64_t kFileSizeLimit = 1 << 20;
+
+// A byte range [begin, end) of the target that a pick may change.
+struct Range {
+    std::int64_t begin = 0, end = 0;
+    bool contains(std::int64_t at) const { return at >= begin && at < end; }
+};
+
+// Writes `bytes` at `at` the way a file does: a gap past the end reads as
+// zero bytes.
+void writeAt(ByteString& file, std::int64_t at, const ByteString& bytes);
+
+// True for a write the target file takes: inside the 32-bit offsets and the
+// size limit. Others change nothing.
+bool writable(std::int64_t at, std::size_t size);
+
+// One option of an item, as the profile gives it.
+struct Option {
+    Text label, byteText;
+    bool hasByteText = false;
+};
+
+class Model {
+public:
+    explicit Model(Text profilePath) : profilePath_(std::move(profilePath)) {}
+
+    // Returns the value of `key` in `section`, from the file as it stands.
+    Text value(const Text& section, const Text& key) const;
+
+    // Returns option `number` of `section`.
+    Option option(const Text& section, int number) const;
+
+    // Returns the entry a load selects for `section` in `file`; -1 for none.
+    int probedEntry(const Text& section, const ByteString& file) const;
+
+    // The checksum rule of 程序, parsed once for both the range a pick may
+    // change and the bytes the fix-up writes.
+    struct ChecksumRule {
+        bool md5 = false;
+        std::int64_t destination = 0, start = 0;
+        std::optional<std::int64_t> end;  // none: to the end of the file
+
+        // Returns the digest's destination range, as the invariant allows it.
+        Range range() const { return Range{destination, destination + (md5 ? 16 : 4)}; }
+
+        // Returns what the fix-up writes at `destination`, for the target as
+        // it stands after the option's write.
+        ByteString digest(const ByteString& file) const;
+    };
+
+    // Returns the rule; nothing when the rule writes nothing.
+    std::optional<ChecksumRule> checksumRule() const;
+
+private:
+    Text profilePath_;
+};
+
+// Returns the default target's name from the profile, checked to stay
+// inside the scratch folder: one plain name, never the profile itself.
+// Nothing when the input must be skipped. `hasName` tells whether the
+// profile names one at all.
+std::optional<Text> safeDefaultName(const Model& model, bool& hasName);
+
+}  // namespace quorvel::fuzz

@@ -1,0 +1,24 @@
+#pragma once
+// The window program's state: the patcher's session and what the window
+// shows of it (the log panel and the item grid).
+
+#include "patching/session.h"
+#include "ui/grid.h"
+#include "ui/log_panel.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::app {
+
+struct AppState {
+    AppState(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber)
+        : toolkit(toolkit),
+          log(toolkit, toolkit.form().画板1),
+          session(std::move(location), std::move(contactNumber)) {}
+
+    ui::Toolkit& toolkit;
+    ui::LogPanel log;
+    patching::Session session;
+    ui::ItemGrid grid;  // itemLabels, itemDropDowns, lastLabelTop, lastLabelLeft
+};
+
+}  // namespace quorvel::app

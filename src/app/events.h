@@ -1,0 +1,46 @@
+#pragma once
+// The window's events wired to the patcher: each handler hands the user's
+// input to the patcher's core and shows the Outcome it answers with.
+
+#include "app/app_state.h"
+#include "patching/outcome.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::app {
+
+// The window created (still hidden): registers the drop target, runs the
+// start-up, builds the grid, fills the lists, writes the banner, loads the
+// default target and centres the window.
+void onCreated(AppState& state);
+
+// "打开" clicked: shows the open-file dialog and loads the chosen file.
+void onOpenClicked(AppState& state);
+
+// An entry accepted in an item's drop-down: applies that option.
+void onOptionChosen(AppState& state, ui::Component dropDown);
+
+// Dropped files: loads the dropped path text (the path box keeps its first
+// line, so of several files the first is loaded).
+void onFilesDropped(AppState& state, const Text& paths);
+
+// Puts `path` in the path box, then loads the box's text as the target.
+void loadIntoWindow(AppState& state, const Text& path);
+
+// Shows an outcome: its message box, its log lines, its selections and
+// its focus request.
+void showOutcome(AppState& state, const patching::Outcome& outcome);
+
+// The EventSink that a toolkit raises the program's events on.
+class ProgramEvents : public ui::EventSink {
+public:
+    explicit ProgramEvents(AppState& state) : state_(state) {}
+    void onCreated() override { app::onCreated(state_); }
+    void onButtonClicked() override { onOpenClicked(state_); }
+    void onFilesDropped(const Text& paths) override { app::onFilesDropped(state_, paths); }
+    void onEntryChosen(ui::Component dropDown) override { onOptionChosen(state_, dropDown); }
+
+private:
+    AppState& state_;
+};
+
+}  // namespace quorvel::app

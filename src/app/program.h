@@ -1,0 +1,27 @@
+#pragma once
+// The program built in one place: its state and events on a toolkit of the
+// caller's choice (the Qt window, the headless one in tests).
+
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/events.h"
+#include "platform/platform.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::app {
+
+struct Program {
+    Program(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber)
+        : state(toolkit, std::move(location), std::move(contactNumber)), events(state) {}
+    AppState state;
+    ProgramEvents events;
+};
+
+// Returns the program on `toolkit` with its form loaded: the start-up has
+// run (in the program's current directory) and the window is shown. The
+// toolkit must outlive it; run the toolkit's loop next.
+std::unique_ptr<Program> startProgram(ui::Toolkit& toolkit, platform::ProgramLocation location,
+                                      Text contactNumber);
+
+}  // namespace quorvel::app

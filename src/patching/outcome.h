@@ -1,0 +1,39 @@
+#pragma once
+// What one of the patcher's procedures did, as values for whichever face
+// shows it (a window, a command line): the log lines, the drop-downs'
+// selections, a focus or message-box request, and the writes to the target.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "convert/text.h"
+
+namespace quorvel::patching {
+
+struct MessageBoxRequest {
+    Text text;
+    Text title;
+};
+
+// One write to the target: where, what, and whether the file took it.
+struct TargetWrite {
+    std::int32_t offset = 0;
+    ByteString bytes;
+    bool written = false;
+};
+
+struct Outcome {
+    // Lines for the log, oldest first.
+    std::vector<Text> logLines;
+    // After a load: for item k (0-based) the entry to select, entry j - 1
+    // standing for option j, -1 for none. Empty when no load happened.
+    std::vector<int> selections;
+    // The path box should take the focus.
+    bool focusPathBox = false;
+    std::optional<MessageBoxRequest> messageBox;
+    // The writes to the target, in order.
+    std::vector<TargetWrite> writes;
+};
+
+}  // namespace quorvel::patching

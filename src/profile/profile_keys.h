@@ -1,0 +1,28 @@
+#pragma once
+// The profile's section and key names, and the words its values use, as
+// GBK bytes (the UTF-8 form of each is in its comment).
+
+namespace quorvel::profile::keys {
+
+// The program's own section and its keys.
+inline constexpr char kProgramSection[] = "\xB3\xCC\xD0\xF2";              // 程序
+inline constexpr char kTitle[] = "\xB1\xEA\xCC\xE2";                       // 标题
+inline constexpr char kVersion[] = "Ver";
+inline constexpr char kFileName[] = "\xCE\xC4\xBC\xFE\xC3\xFB";            // 文件名
+inline constexpr char kAd[] = "ad";
+inline constexpr char kColumnCount[] = "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD";  // 参数表列数
+inline constexpr char kChecksum[] = "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE";     // 效验文件
+
+// An item's keys.
+inline constexpr char kLocation[] = "\xB6\xA8\xCE\xBB";                    // 定位
+inline constexpr char kOptionPrefix[] = "\xD1\xA1\xCF\xEE";                // 选项, then 1, 2, ...
+inline constexpr char kTextColour[] = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";   // 文本颜色
+inline constexpr char kTextBackground[] = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";  // 文本背景
+inline constexpr char kOptionBackground[] = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
+
+// Words inside values.
+inline constexpr char kFieldSeparator[] = "|";
+inline constexpr char kEndOfFile[] = "\xCE\xC4\xBC\xFE\xCE\xB2";           // 文件尾
+inline constexpr char kMd5Kind[] = "md5";
+
+}  // namespace quorvel::profile::keys
