@@ -201,7 +201,8 @@ int main() {
     std::printf("profile: %d items x %d options, %zu bytes\n", kItems, kOptions, bytes.size());
     std::printf("one parse (parseIni, text in memory)                 %8.2f ms\n", timer.parse());
     std::printf("  the first parse of the process (fresh memory)      %8.2f ms\n", firstParse);
-    std::printf("start-up + one load, beyond the parse                %8.2f ms  %5.2fx parse\n",
+    std::printf("start-up + one load, beyond the parse                %8.2f ms  %5.2fx parse"
+                "  (goal 1.2x; 1.61-1.76x with reads by key)\n",
                 beyond.milliseconds, beyond.perParse);
     std::printf("  the same with reading and parsing the file         %8.2f ms  %5.2fx parse\n",
                 usual.milliseconds, usual.perParse);
