@@ -62,6 +62,7 @@ struct IniFile {
 // Returns `text` up to its first zero byte, where the system's reading of
 // a name or value stops.
 inline std::string_view cutAtZero(std::string_view text) {
+    if (text.empty()) return text;  // memchr must not see a null pointer
     const void* zero = std::memchr(text.data(), '\0', text.size());
     return zero == nullptr ? text : text.substr(0, static_cast<const char*>(zero) - text.data());
 }
