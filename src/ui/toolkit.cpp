@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace quorvel::ui {
 namespace {
@@ -87,34 +90,71 @@ void Toolkit::loadForm(EventSink& sink) {
             design.left = clampPlace((screenWidth - design.width) / 2);
             design.top = clampPlace((screenHeight - design.height) / 2);
         }
-        portCreate(design);
+        create(design, 0);
     }
     sink_->onCreated();
     portShowWindow();
 }
 
+const Toolkit::Held& Toolkit::held(Component c) const {
+    const auto found = held_.find(c);
+    if (found == held_.end()) throw std::out_of_range("no component " + std::to_string(c));
+    return found->second;
+}
+
+Toolkit::Held& Toolkit::held(Component c) {
+    return const_cast<Held&>(std::as_const(*this).held(c));
+}
+
+void Toolkit::create(const ComponentDesign& design, Component copiedFrom) {
+    Held& made = held_[design.id];
+    made = Held{};
+    made.kind = design.kind;
+    made.parent = design.parent;
+    made.copiedFrom = copiedFrom;
+    portCreate(design);
+    if (!design.caption.empty()) setCaption(design.id, design.caption);
+    if (design.textColour != kDefaultColour) setTextColour(design.id, design.textColour);
+    if (design.backgroundColour != kDefaultColour) setBackgroundColour(design.id, design.backgroundColour);
+}
+
+Toolkit::Geometry Toolkit::geometry(Component c) const {
+    held(c);
+    return portGeometry(c);
+}
+
 void Toolkit::setLeft(Component c, int value) {
-    Geometry g = portGeometry(c);
+    Geometry g = geometry(c);
     g.left = clampPlace(value);
     portSetGeometry(c, g);
 }
 
 void Toolkit::setTop(Component c, int value) {
-    Geometry g = portGeometry(c);
+    Geometry g = geometry(c);
     g.top = clampPlace(value);
     portSetGeometry(c, g);
 }
 
 void Toolkit::setWidth(Component c, int value) {
-    Geometry g = portGeometry(c);
+    Geometry g = geometry(c);
     g.width = clampSize(value);
     portSetGeometry(c, g);
 }
 
 void Toolkit::setHeight(Component c, int value) {
-    Geometry g = portGeometry(c);
+    Geometry g = geometry(c);
     g.height = clampSize(value);
     portSetGeometry(c, g);
+}
+
+void Toolkit::setVisible(Component c, bool visible) {
+    held(c);
+    portSetVisible(c, visible);
+}
+
+bool Toolkit::visible(Component c) const {
+    held(c);
+    return portVisible(c);
 }
 
 Text Toolkit::tag(Component c) const {
@@ -122,18 +162,48 @@ Text Toolkit::tag(Component c) const {
     return found == tags_.end() ? Text() : found->second;
 }
 
+void Toolkit::setCaption(Component c, const Text& caption) {
+    held(c).caption = caption;
+    portSetCaption(c, caption);
+}
+
+void Toolkit::setTextColour(Component label, Colour colour) {
+    held(label).textColour = colour;
+    portSetTextColour(label, colour);
+}
+
+void Toolkit::setBackgroundColour(Component c, Colour colour) {
+    held(c).backgroundColour = colour;
+    portSetBackgroundColour(c, colour);
+}
+
 Component Toolkit::copyComponent(Component templateComponent) {
+    const Held& from = held(templateComponent);
+    if (from.kind == ComponentKind::Window) return 0;
+    const Geometry g = portGeometry(templateComponent);
     const Component copy = nextCopy_++;
-    portCopy(templateComponent, copy);
+    create({copy, from.kind, from.parent, g.left, g.top, g.width, g.height, from.caption,
+            portVisible(templateComponent), from.textColour, from.backgroundColour},
+           templateComponent);
     return copy;
 }
 
+void Toolkit::addEntry(Component dropDown, const Text& entry) {
+    held(dropDown).entries.push_back(entry);
+    portAddEntry(dropDown, entry);
+}
+
 bool Toolkit::inList(Component dropDown, int index) const {
-    return index >= 0 && index < portEntryCount(dropDown);
+    return index >= 0 && index < entryCount(dropDown);
 }
 
 Text Toolkit::entryText(Component dropDown, int index) const {
-    return inList(dropDown, index) ? portEntryText(dropDown, index) : Text();
+    return inList(dropDown, index) ? entries(dropDown)[static_cast<std::size_t>(index)] : Text();
+}
+
+int Toolkit::selection(Component dropDown) const {
+    held(dropDown);
+    return portSelection(dropDown);
 }
 
 void Toolkit::setSelection(Component dropDown, int index) {
@@ -141,18 +211,25 @@ void Toolkit::setSelection(Component dropDown, int index) {
 }
 
 int Toolkit::selectByText(Component dropDown, const Text& prefix) {
-    const int count = portEntryCount(dropDown);
-    for (int i = 0; i < count; ++i) {
-        if (beginsWithIgnoringCase(portEntryText(dropDown, i), prefix)) {
-            portSetSelection(dropDown, i);
-            return i;
+    const std::vector<Text>& list = entries(dropDown);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (beginsWithIgnoringCase(list[i], prefix)) {
+            portSetSelection(dropDown, static_cast<int>(i));
+            return static_cast<int>(i);
         }
     }
     return -1;
 }
 
 void Toolkit::setText(Component editBox, const Text& text) {
-    portSetText(editBox, text.substr(0, text.find_first_of("\r\n")));
+    Text& kept = held(editBox).text;
+    kept = text.substr(0, text.find_first_of("\r\n"));
+    portSetText(editBox, kept);
+}
+
+void Toolkit::setFocus(Component c) {
+    if (c != 0) held(c);
+    portSetFocus(c);
 }
 
 bool Toolkit::registerDropTarget() {
@@ -166,6 +243,26 @@ int Toolkit::showOpenDialog() {
     if (!portOpenFileDialog(parseDialogFilter(dialogFilter_), dialogFileName_, chosen)) return 0;
     dialogFileName_ = chosen;
     return 1;
+}
+
+int Toolkit::textHeight(Component canvas, const Text& text) const {
+    held(canvas);
+    return portTextHeight(canvas, text);
+}
+
+void Toolkit::scrollUp(Component canvas, int pixels) {
+    held(canvas);
+    portScrollUp(canvas, pixels);
+}
+
+void Toolkit::fillStrip(Component canvas, int top, int height) {
+    held(canvas);
+    portFillStrip(canvas, top, height);
+}
+
+void Toolkit::drawText(Component canvas, int x, int y, const Text& text) {
+    held(canvas);
+    portDrawText(canvas, x, y, text);
 }
 
 void Toolkit::raiseButtonClicked() {
@@ -184,7 +281,13 @@ void Toolkit::raiseFilesDropped(const std::vector<Text>& paths) {
 }
 
 void Toolkit::raiseEntryChosen(Component dropDown) {
-    if (sink_ != nullptr) sink_->onEntryChosen(dropDown);
+    if (sink_ == nullptr) return;
+    portPost([this, dropDown] { sink_->onEntryChosen(dropDown); });
+}
+
+void Toolkit::userEditedText(Component editBox, const Text& text) {
+    const auto found = held_.find(editBox);
+    if (found != held_.end()) found->second.text = text;
 }
 
 }  // namespace quorvel::ui

@@ -9,16 +9,41 @@
 //    the screen, the message box, the drop target, the open-file dialog and
 //    the canvas drawing of the log panel. Rules that do not depend on a
 //    toolkit (limits, tags, the one-line path box, select-by-text, the
-//    dialog's filter form, joining dropped paths) are applied here, once.
+//    dialog's filter form, joining dropped paths, the order of events) are
+//    applied here, once.
 //  * What each backend must provide (private, pure virtual, named port*):
-//    plain mappings onto one toolkit's widgets. A backend raises the four
-//    events through the protected raise* functions and holds no program
-//    logic.
+//    plain mappings onto one toolkit's widgets. A backend raises the
+//    program's events through the protected raise* functions, reports the
+//    user's typing through userEditedText, and holds no program logic.
+//
+// What the layer can know by itself it keeps: each component's kind,
+// parent, caption, colours, drop-down entries and edit text, starting from
+// the form's design. Reading any of them back is answered here; a backend
+// is only told what to show and keeps no copy of its own. Only what the
+// user can change stays with the widgets: places, visibility, the focus and
+// drop-down selections; the user's typing is reported back. A copy of a
+// component is a new component made from the template's settings held here,
+// so no backend clones widgets.
+//
+// The order of events, which every backend must keep:
+//  * "button clicked" and "files dropped" reach the program while the
+//    backend reports them.
+//  * "entry chosen" is raised only for an entry the user accepted (also the
+//    one shown already), after the drop-down holds the new selection, and
+//    through the event queue: the program's handler runs on a later turn of
+//    the message loop, never inside the widget's own handling of the user's
+//    action. A backend calls raiseEntryChosen from that handling; the layer
+//    queues the event through portPost.
+//  * A selection the program makes (setSelection, selectByText) never
+//    raises "entry chosen", now or later.
 //
 // Texts are GBK byte strings on both sides; a backend converts them only
 // where it draws them or hands them to the system.
+//
+// An operation on a component that does not exist throws std::out_of_range.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -54,6 +79,8 @@ struct ComponentDesign {
     int left, top, width, height;
     Text caption;
     bool visible;
+    Colour textColour;        // kDefaultColour: the toolkit's own
+    Colour backgroundColour;  // kDefaultColour: the system's face colour
 };
 
 // The form's components by their form names.
@@ -116,44 +143,61 @@ public:
     // Runs the message loop until the window is closed; returns 0.
     int run() { return portRun(); }
 
+    // --- What the layer knows of a component ------------------------------
+    // True when `c` is one of the form's components or a copy.
+    bool exists(Component c) const { return held_.count(c) != 0; }
+    ComponentKind kind(Component c) const { return held(c).kind; }
+    // The container `c` stands in; 0 for the window and the window-less ones.
+    Component parent(Component c) const { return held(c).parent; }
+    // The template a copy was made from; 0 for the form's own components.
+    Component copiedFrom(Component c) const { return held(c).copiedFrom; }
+
     // --- Geometry (limits applied: places -32627..32627, sizes 0..32627) --
-    int left(Component c) const { return portGeometry(c).left; }
-    int top(Component c) const { return portGeometry(c).top; }
-    int width(Component c) const { return portGeometry(c).width; }
-    int height(Component c) const { return portGeometry(c).height; }
+    int left(Component c) const { return geometry(c).left; }
+    int top(Component c) const { return geometry(c).top; }
+    int width(Component c) const { return geometry(c).width; }
+    int height(Component c) const { return geometry(c).height; }
     void setLeft(Component c, int value);
     void setTop(Component c, int value);
     void setWidth(Component c, int value);
     void setHeight(Component c, int value);
-    void setVisible(Component c, bool visible) { portSetVisible(c, visible); }
-    bool visible(Component c) const { return portVisible(c); }
+    void setVisible(Component c, bool visible);
+    bool visible(Component c) const;
 
     // --- Text properties ------------------------------------------------
-    // The tag is a free text kept by the layer; no toolkit sees it.
+    // The tag is a free text kept by the layer; no toolkit sees it. Empty
+    // until set.
     void setTag(Component c, const Text& tag) { tags_[c] = tag; }
     Text tag(Component c) const;
-    // Caption of the window, a label or a group box.
-    void setCaption(Component c, const Text& caption) { portSetCaption(c, caption); }
-    Text caption(Component c) const { return portCaption(c); }
+    // Caption of the window, a label or a group box; read back exactly as
+    // set, byte for byte.
+    void setCaption(Component c, const Text& caption);
+    const Text& caption(Component c) const { return held(c).caption; }
 
-    // --- Colours --------------------------------------------------------
-    void setTextColour(Component label, Colour colour) { portSetTextColour(label, colour); }
-    void setBackgroundColour(Component c, Colour colour) { portSetBackgroundColour(c, colour); }
+    // --- Colours (kDefaultColour: the toolkit's own) -----------------------
+    void setTextColour(Component label, Colour colour);
+    void setBackgroundColour(Component c, Colour colour);
+    Colour textColour(Component c) const { return held(c).textColour; }
+    Colour backgroundColour(Component c) const { return held(c).backgroundColour; }
 
     // --- Copies ---------------------------------------------------------
     // Returns a new component with all of the template's settings (kind,
-    // place, size, colours, caption, font) but no entries, no selection and
-    // no text, in the template's container, hidden when the template is.
-    // Its events are raised as the template's would be, naming the copy.
+    // place, size, colours, caption, and so its kind's font) but no
+    // entries, no selection and no text, in the template's container,
+    // hidden when the template is. Its events are raised as the template's
+    // would be, naming the copy. The window has no copies: 0 for it.
     Component copyComponent(Component templateComponent);
 
     // --- Drop-down lists ------------------------------------------------
-    void addEntry(Component dropDown, const Text& entry) { portAddEntry(dropDown, entry); }
-    int entryCount(Component dropDown) const { return portEntryCount(dropDown); }
+    // Appends an entry; the selection stays as it is.
+    void addEntry(Component dropDown, const Text& entry);
+    int entryCount(Component dropDown) const { return static_cast<int>(entries(dropDown).size()); }
+    // Every entry, in the order added.
+    const std::vector<Text>& entries(Component dropDown) const { return held(dropDown).entries; }
     // Entry `index` (0-based); empty for an index outside the list.
     Text entryText(Component dropDown, int index) const;
     // Current selection, 0-based; -1 for none.
-    int selection(Component dropDown) const { return portSelection(dropDown); }
+    int selection(Component dropDown) const;
     // Selects entry `index`; -1 (or any index outside the list) clears the
     // selection. Raises no event.
     void setSelection(Component dropDown, int index);
@@ -166,8 +210,11 @@ public:
     // The box holds one line: a text with a line break keeps what stands
     // before the first CR or LF.
     void setText(Component editBox, const Text& text);
-    Text text(Component editBox) const { return portText(editBox); }
-    void setFocus(Component c) { portSetFocus(c); }
+    // The text as last set, or as the user has since typed it.
+    const Text& text(Component editBox) const { return held(editBox).text; }
+    // Gives `c` the keyboard focus; 0 takes it from every component.
+    void setFocus(Component c);
+    // The component that has the keyboard focus; 0 for none.
     Component focus() const { return portFocus(); }
 
     // --- Screen and message box -------------------------------------------
@@ -194,21 +241,30 @@ public:
 
     // --- Canvas (the log panel's surface) -----------------------------------
     // Every operation goes into the canvas's backing image and to the screen.
-    int textHeight(Component canvas, const Text& text) const { return portTextHeight(canvas, text); }
+    // Returns one line's height in the canvas's font, the same for every text.
+    int textHeight(Component canvas, const Text& text) const;
     // Moves the whole client area's content up by `pixels`.
-    void scrollUp(Component canvas, int pixels) { portScrollUp(canvas, pixels); }
+    void scrollUp(Component canvas, int pixels);
     // Fills the strip from `top` for `height` pixels with the background.
-    void fillStrip(Component canvas, int top, int height) { portFillStrip(canvas, top, height); }
+    void fillStrip(Component canvas, int top, int height);
     // Draws one line of text transparently, in the text colour, at (x, y).
-    void drawText(Component canvas, int x, int y, const Text& text) { portDrawText(canvas, x, y, text); }
+    void drawText(Component canvas, int x, int y, const Text& text);
 
 protected:
-    // Backends call these when the user acts; they reach the EventSink.
+    // Backends call these when the user acts; they reach the EventSink in
+    // the order the header's opening comment states. Before loadForm they
+    // go nowhere.
     void raiseButtonClicked();
     // Dropped local files, in the order the system lists them. Ignored
     // unless the drop target was registered.
     void raiseFilesDropped(const std::vector<Text>& paths);
+    // Call once the drop-down holds the accepted entry as its selection;
+    // the program hears of it through the event queue.
     void raiseEntryChosen(Component dropDown);
+    // Backends call this when the user has changed an edit box's text to
+    // `text` (GBK), never for the program's own setText. Ignored for a
+    // component that does not exist.
+    void userEditedText(Component editBox, const Text& text);
 
     struct Geometry {
         int left, top, width, height;
@@ -216,35 +272,44 @@ protected:
 
 private:
     // --- What each backend must provide ------------------------------------
-    // Create the component as designed; the window hidden, at the place the
-    // design gives (loadForm has centred it on the screen already).
+    // Make the component of design.kind inside design.parent, at the
+    // design's place and size, shown as design.visible says (the window is
+    // always made hidden; loadForm has centred it on the screen already).
+    // A new component starts with no caption, no entries, no selection, no
+    // text and the kind's own colours and font; the layer then sets its
+    // caption and colours through the port functions below.
     virtual void portCreate(const ComponentDesign& design) = 0;
-    // Make `copy` a new component with all of `original`'s settings and
-    // none of its contents (entries, selection, text).
-    virtual void portCopy(Component original, Component copy) = 0;
     // Show the window (after the created event) and run the loop.
     virtual void portShowWindow() = 0;
     virtual int portRun() = 0;
+    // Run `task` on a later turn of the message loop, after the user's
+    // action now being handled is finished; tasks run in the order posted.
+    virtual void portPost(std::function<void()> task) = 0;
 
     virtual Geometry portGeometry(Component c) const = 0;
     virtual void portSetGeometry(Component c, Geometry g) = 0;
     virtual void portSetVisible(Component c, bool visible) = 0;
+    // True unless `c` itself is hidden (a child of a hidden window counts).
     virtual bool portVisible(Component c) const = 0;
+    // Show `caption` as the window's title, a group box's, label's or
+    // button's text; other kinds show none.
     virtual void portSetCaption(Component c, const Text& caption) = 0;
-    virtual Text portCaption(Component c) const = 0;
+    // Paint a label's text, or a label's or drop-down's background, in the
+    // colour; kDefaultColour means the toolkit's own. Other kinds ignore it.
     virtual void portSetTextColour(Component c, Colour colour) = 0;
     virtual void portSetBackgroundColour(Component c, Colour colour) = 0;
 
+    // Show one more entry at the end of the list; the selection must stay.
     virtual void portAddEntry(Component dropDown, const Text& entry) = 0;
-    virtual int portEntryCount(Component dropDown) const = 0;
-    // index is a valid entry.
-    virtual Text portEntryText(Component dropDown, int index) const = 0;
+    // The entry the drop-down shows as selected; -1 for none.
     virtual int portSelection(Component dropDown) const = 0;
     // index is -1 or a valid entry; must raise no event.
     virtual void portSetSelection(Component dropDown, int index) = 0;
 
+    // Show `text` (one line) in the edit box; must not report it back
+    // through userEditedText.
     virtual void portSetText(Component editBox, const Text& text) = 0;
-    virtual Text portText(Component editBox) const = 0;
+    // c is 0 or a component; 0 leaves no component with the focus.
     virtual void portSetFocus(Component c) = 0;
     virtual Component portFocus() const = 0;
 
@@ -262,12 +327,33 @@ private:
     virtual void portFillStrip(Component canvas, int top, int height) = 0;
     virtual void portDrawText(Component canvas, int x, int y, const Text& text) = 0;
 
+    // What the layer holds of one component.
+    struct Held {
+        ComponentKind kind = ComponentKind::Window;
+        Component parent = 0;
+        Component copiedFrom = 0;
+        Text caption;
+        Colour textColour = kDefaultColour;
+        Colour backgroundColour = kDefaultColour;
+        std::vector<Text> entries;  // drop-downs only
+        Text text;                  // edit boxes only
+    };
+
+    // Returns what is held of `c`; throws std::out_of_range when `c` does
+    // not exist.
+    const Held& held(Component c) const;
+    Held& held(Component c);
+    Geometry geometry(Component c) const;
+    // Makes the component through the port and replays the design's
+    // caption and colours onto it.
+    void create(const ComponentDesign& design, Component copiedFrom);
     // True when `index` names an entry of the drop-down's list.
     bool inList(Component dropDown, int index) const;
 
     Form form_;
     EventSink* sink_ = nullptr;
     Component nextCopy_ = 100;
+    std::map<Component, Held> held_;
     std::map<Component, Text> tags_;
     Text dialogFilter_ = "*.*|*.*";
     Text dialogFileName_;

@@ -21,22 +21,26 @@ struct Expected {
     int left, top, width, height;
     Text caption;
     bool visible;
+    Colour textColour, backgroundColour;
 };
 
 std::vector<Expected> expectedForm() {
     const Form f;
+    const Colour own = kDefaultColour, black = 0x000000, white = 0xFFFFFF;
     return {
-        {f.窗口, ComponentKind::Window, 0, 0, 0, 562, 232, "Quorvel   Build by kestow", false},
-        {f.分组框1, ComponentKind::GroupBox, f.窗口, 8, 8, 540, 56, gbk("修改文件"), true},
-        {f.编辑框1, ComponentKind::EditBox, f.分组框1, 12, 18, 470, 24, "", true},
-        {f.按钮1, ComponentKind::Button, f.分组框1, 490, 18, 40, 24, gbk("打开"), true},
-        {f.分组框2, ComponentKind::GroupBox, f.窗口, 8, 66, 540, 60, gbk("参数设置"), true},
-        {f.标签1, ComponentKind::Label, f.分组框2, 23, 21, 72, 18, gbk("最小化按钮ab"), false},
-        {f.组合框1, ComponentKind::DropDown, f.分组框2, 101, 20, 60, 20, "", false},
-        {f.分组框3, ComponentKind::GroupBox, f.窗口, 8, 128, 540, 68, "", true},
-        {f.画板1, ComponentKind::Canvas, f.分组框3, 2, 7, 530, 58, "", true},
-        {f.通用对话框1, ComponentKind::FileDialog, 0, 0, 0, 0, 0, "", false},
-        {f.拖放对象1, ComponentKind::DropTarget, 0, 0, 0, 0, 0, "", false},
+        {f.窗口, ComponentKind::Window, 0, 0, 0, 562, 232, "Quorvel   Build by kestow", false,
+         own, own},
+        {f.分组框1, ComponentKind::GroupBox, f.窗口, 8, 8, 540, 56, gbk("修改文件"), true, own, own},
+        {f.编辑框1, ComponentKind::EditBox, f.分组框1, 12, 18, 470, 24, "", true, black, white},
+        {f.按钮1, ComponentKind::Button, f.分组框1, 490, 18, 40, 24, gbk("打开"), true, own, own},
+        {f.分组框2, ComponentKind::GroupBox, f.窗口, 8, 66, 540, 60, gbk("参数设置"), true, own, own},
+        {f.标签1, ComponentKind::Label, f.分组框2, 23, 21, 72, 18, gbk("最小化按钮ab"), false,
+         black, own},
+        {f.组合框1, ComponentKind::DropDown, f.分组框2, 101, 20, 60, 20, "", false, black, white},
+        {f.分组框3, ComponentKind::GroupBox, f.窗口, 8, 128, 540, 68, "", true, own, own},
+        {f.画板1, ComponentKind::Canvas, f.分组框3, 2, 7, 530, 58, "", true, own, own},
+        {f.通用对话框1, ComponentKind::FileDialog, 0, 0, 0, 0, 0, "", false, own, own},
+        {f.拖放对象1, ComponentKind::DropTarget, 0, 0, 0, 0, 0, "", false, own, own},
     };
 }
 
@@ -57,6 +61,8 @@ TEST(Form, DesignHoldsEveryComponentAsDesigned) {
         EXPECT_EQ(d.height, e.height);
         EXPECT_EQ(d.caption, e.caption);
         EXPECT_EQ(d.visible, e.visible);
+        EXPECT_EQ(d.textColour, e.textColour);
+        EXPECT_EQ(d.backgroundColour, e.backgroundColour);
     }
 }
 

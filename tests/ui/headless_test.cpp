@@ -76,6 +76,20 @@ TEST_F(LoadedForm, ChoosingAnEntryOutsideTheListIsNotAUserAction) {
     EXPECT_TRUE(sink.choices.empty());
 }
 
+TEST_F(LoadedForm, APickWaitsInTheQueueWhileAChoiceIsHandledAtOnce) {
+    const Component list = toolkit.copyComponent(f.组合框1);
+    toolkit.addEntry(list, "off");
+    toolkit.addEntry(list, "on");
+    toolkit.userPickEntry(list, 1);
+    EXPECT_EQ(toolkit.selection(list), 1);
+    EXPECT_TRUE(sink.choices.empty());
+    toolkit.processEvents();
+    EXPECT_EQ(sink.choices, (std::vector<Component>{list}));
+    toolkit.userChooseEntry(list, 0);
+    EXPECT_EQ(sink.choices, (std::vector<Component>{list, list}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1, 0}));
+}
+
 TEST_F(LoadedForm, AcceptingInAnEmptyListRaisesWithNoSelection) {
     const Component list = toolkit.copyComponent(f.组合框1);
     toolkit.userAcceptEmptyList(list);

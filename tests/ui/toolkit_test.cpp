@@ -1,8 +1,10 @@
-// The layer's own rules: limits, tags, the one-line path box, selections,
-// the dialog's filter, the drop target and how events reach the program.
+// The layer's own rules, on the headless backend: tags, the one-line path
+// box, select-by-text, the dialog's filter, the drop target and components
+// that do not exist. What every backend must do is in the conformance suite
+// (conformance/toolkit_conformance.cpp).
 
-#include <climits>
-#include <ostream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,47 +18,6 @@ namespace quorvel::ui::test {
 namespace {
 
 using quorvel::test::gbk;
-
-// --- Limits ----------------------------------------------------------------
-
-struct LimitCase {
-    int written;
-    int place;  // read back after a left or top write
-    int size;   // read back after a width or height write
-};
-
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << "write " << c.written; }
-
-class Limits : public LoadedForm, public ::testing::WithParamInterface<LimitCase> {};
-
-TEST_P(Limits, ReadAfterWriteGivesTheLimitedValue) {
-    const LimitCase& c = GetParam();
-    const Component box = f.分组框2;
-    toolkit.setLeft(box, c.written);
-    toolkit.setTop(box, c.written);
-    toolkit.setWidth(box, c.written);
-    toolkit.setHeight(box, c.written);
-    EXPECT_EQ(toolkit.left(box), c.place);
-    EXPECT_EQ(toolkit.top(box), c.place);
-    EXPECT_EQ(toolkit.width(box), c.size);
-    EXPECT_EQ(toolkit.height(box), c.size);
-}
-
-INSTANTIATE_TEST_SUITE_P(Toolkit, Limits,
-                         ::testing::Values(LimitCase{0, 0, 0}, LimitCase{123, 123, 123},
-                                           LimitCase{-1, -1, 0}, LimitCase{-32627, -32627, 0},
-                                           LimitCase{-32628, -32627, 0}, LimitCase{32627, 32627, 32627},
-                                           LimitCase{32628, 32627, 32627}, LimitCase{32767, 32627, 32627},
-                                           LimitCase{INT_MAX, 32627, 32627},
-                                           LimitCase{INT_MIN, -32627, 0}));
-
-TEST_F(LoadedForm, OneWriteLeavesTheOtherThreeValues) {
-    toolkit.setWidth(f.编辑框1, 100);
-    EXPECT_EQ(toolkit.left(f.编辑框1), 12);
-    EXPECT_EQ(toolkit.top(f.编辑框1), 18);
-    EXPECT_EQ(toolkit.width(f.编辑框1), 100);
-    EXPECT_EQ(toolkit.height(f.编辑框1), 24);
-}
 
 // --- Tags ------------------------------------------------------------------
 
@@ -105,17 +66,6 @@ protected:
     }
     Component list = 0;
 };
-
-TEST_F(DropDown, SetSelectionOutsideTheListClears) {
-    fill({"a", "b", "c"});
-    const std::vector<std::pair<int, int>> cases = {{0, 0}, {2, 2}, {3, -1}, {1, 1},  {-1, -1},
-                                                    {1, 1}, {-5, -1}, {1, 1}, {INT_MAX, -1}};
-    for (const auto& [index, selected] : cases) {
-        toolkit.setSelection(list, index);
-        EXPECT_EQ(toolkit.selection(list), selected) << index;
-    }
-    EXPECT_TRUE(sink.choices.empty());
-}
 
 struct SelectCase {
     const char* name;
@@ -230,21 +180,10 @@ TEST_F(LoadedForm, DialogWithAnEmptyFilterHasNoTypeList) {
 
 // --- The drop target and dropped files --------------------------------------------------
 
-TEST_F(LoadedForm, DropsBeforeRegistrationAreIgnored) {
-    toolkit.userDropFiles({"/data/config.bin"});
-    EXPECT_TRUE(sink.drops.empty());
-}
-
-TEST_F(LoadedForm, DroppedPathsAreJoinedEachFollowedByCrLf) {
+TEST_F(LoadedForm, ADropOfNoFilesReachesNothing) {
     ASSERT_TRUE(toolkit.registerDropTarget());
-    toolkit.userDropFiles({"/data/config.bin"});
-    toolkit.userDropFiles({"/a/one.bin", "/a/two.bin", gbk("/存档/三.dat")});
-    toolkit.userDropFiles({"/a/folder"});
     toolkit.userDropFiles({});
-    const std::vector<Text> expected = {"/data/config.bin",
-                                        "/a/one.bin\r\n/a/two.bin\r\n" + gbk("/存档/三.dat") + "\r\n",
-                                        "/a/folder"};
-    EXPECT_EQ(sink.drops, expected);
+    EXPECT_TRUE(sink.drops.empty());
 }
 
 TEST_F(LoadedForm, RegisteringTwiceIsRefusedWithoutAskingAgain) {
@@ -264,22 +203,6 @@ TEST_F(LoadedForm, RefusedRegistrationLeavesDropsIgnored) {
 
 // --- Events -------------------------------------------------------------------------
 
-TEST_F(LoadedForm, EntryChosenNamesTheCopyWithItsSelectionAlreadySet) {
-    const Component copy = toolkit.copyComponent(f.组合框1);
-    toolkit.addEntry(copy, "off");
-    toolkit.addEntry(copy, "on");
-    toolkit.userChooseEntry(copy, 1);
-    toolkit.userChooseEntry(copy, 1);  // the shown entry again
-    toolkit.userCloseListWithoutChoosing(copy);
-    EXPECT_EQ(sink.choices, (std::vector<Component>{copy, copy}));
-    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1, 1}));
-}
-
-TEST_F(LoadedForm, ButtonClickReachesTheProgram) {
-    toolkit.userClickOpen();
-    EXPECT_EQ(sink.buttonClicks, 1);
-}
-
 TEST(Toolkit, EventsBeforeTheFormIsLoadedGoNowhere) {
     HeadlessToolkit toolkit;
     toolkit.userClickOpen();
@@ -287,32 +210,30 @@ TEST(Toolkit, EventsBeforeTheFormIsLoadedGoNowhere) {
     SUCCEED();
 }
 
-// --- Copies -------------------------------------------------------------------------
+// --- Components that do not exist ---------------------------------------------------
 
-TEST_F(LoadedForm, CopiesAreNewComponentsWithTheTemplatesSettings) {
-    toolkit.addEntry(f.组合框1, "template entry");
-    const Component label = toolkit.copyComponent(f.标签1);
-    const Component list = toolkit.copyComponent(f.组合框1);
-    EXPECT_NE(label, list);
-    for (Component known : {f.窗口, f.分组框1, f.编辑框1, f.按钮1, f.分组框2, f.标签1, f.组合框1,
-                            f.分组框3, f.画板1, f.通用对话框1, f.拖放对象1}) {
-        EXPECT_NE(label, known);
-        EXPECT_NE(list, known);
+TEST_F(LoadedForm, OperationsOnAComponentThatDoesNotExistThrow) {
+    const Component none = 4242;
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"caption", [&] { toolkit.caption(none); }},
+        {"setCaption", [&] { toolkit.setCaption(none, "x"); }},
+        {"setText", [&] { toolkit.setText(none, "x"); }},
+        {"text", [&] { toolkit.text(none); }},
+        {"addEntry", [&] { toolkit.addEntry(none, "x"); }},
+        {"entryCount", [&] { toolkit.entryCount(none); }},
+        {"selection", [&] { toolkit.selection(none); }},
+        {"setTextColour", [&] { toolkit.setTextColour(none, 0); }},
+        {"backgroundColour", [&] { toolkit.backgroundColour(none); }},
+        {"left", [&] { toolkit.left(none); }},
+        {"setVisible", [&] { toolkit.setVisible(none, true); }},
+        {"copyComponent", [&] { toolkit.copyComponent(none); }},
+        {"drawText", [&] { toolkit.drawText(none, 0, 0, "x"); }},
+        {"component 0", [&] { toolkit.caption(0); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        EXPECT_THROW(operation(), std::out_of_range) << name;
     }
-    EXPECT_EQ(toolkit.copiedFrom(label), f.标签1);
-    EXPECT_EQ(toolkit.parent(label), f.分组框2);
-    EXPECT_EQ(toolkit.kind(list), ComponentKind::DropDown);
-    EXPECT_EQ(toolkit.left(label), 23);
-    EXPECT_EQ(toolkit.top(label), 21);
-    EXPECT_EQ(toolkit.width(label), 72);
-    EXPECT_EQ(toolkit.height(label), 18);
-    EXPECT_FALSE(toolkit.visible(label));
-    EXPECT_EQ(toolkit.caption(label), toolkit.caption(f.标签1));
-    EXPECT_EQ(toolkit.left(list), 101);
-    EXPECT_EQ(toolkit.top(list), 20);
-    EXPECT_EQ(toolkit.entryCount(list), 0);
-    EXPECT_EQ(toolkit.selection(list), -1);
-    EXPECT_EQ(toolkit.backgroundColour(list), toolkit.backgroundColour(f.组合框1));
+    EXPECT_FALSE(toolkit.exists(none));
 }
 
 }  // namespace

@@ -20,32 +20,10 @@ const HeadlessToolkit::State& HeadlessToolkit::at(Component c) const {
 
 void HeadlessToolkit::portCreate(const ComponentDesign& design) {
     State state;
-    state.kind = design.kind;
-    state.parent = design.parent;
     state.geometry = {design.left, design.top, design.width, design.height};
     state.visible = design.visible;
-    state.caption = design.caption;
-    if (design.kind == ComponentKind::DropDown || design.kind == ComponentKind::EditBox) {
-        state.backgroundColour = 0xFFFFFF;  // black on white, as the form sets them
-    }
-    if (design.kind == ComponentKind::EditBox || design.kind == ComponentKind::DropDown ||
-        design.kind == ComponentKind::Label) {
-        state.textColour = 0x000000;
-    }
     components_[design.id] = state;
     created_.push_back(design);
-}
-
-void HeadlessToolkit::portCopy(Component original, Component copy) {
-    State state = at(original);
-    state.copiedFrom = original;
-    state.entries.clear();
-    state.selection = -1;
-    state.text.clear();
-    state.image.clear();
-    state.drawCalls.clear();
-    state.scrolls.clear();
-    components_[copy] = std::move(state);
 }
 
 void HeadlessToolkit::portShowWindow() {
@@ -57,14 +35,6 @@ int HeadlessToolkit::portRun() {
     // No loop to run: the tests act as the user between calls.
     ++runCount_;
     return 0;
-}
-
-int HeadlessToolkit::portEntryCount(Component dropDown) const {
-    return static_cast<int>(at(dropDown).entries.size());
-}
-
-Text HeadlessToolkit::portEntryText(Component dropDown, int index) const {
-    return at(dropDown).entries[static_cast<std::size_t>(index)];
 }
 
 bool HeadlessToolkit::portRegisterDropTarget() {
@@ -131,20 +101,39 @@ const std::vector<HeadlessToolkit::Drawn>& HeadlessToolkit::drawCalls(Component 
 
 const std::vector<int>& HeadlessToolkit::scrolls(Component canvas) const { return at(canvas).scrolls; }
 
-void HeadlessToolkit::userChooseEntry(Component dropDown, int index) {
+void HeadlessToolkit::processEvents() {
+    while (!queue_.empty()) {
+        const std::function<void()> task = std::move(queue_.front());
+        queue_.pop_front();
+        task();
+    }
+}
+
+void HeadlessToolkit::userPickEntry(Component dropDown, int index) {
     State& state = at(dropDown);
-    if (index < 0 || index >= static_cast<int>(state.entries.size())) {
+    if (index < 0 || index >= entryCount(dropDown)) {
         throw std::out_of_range("no entry " + std::to_string(index));
     }
     state.selection = index;
     raiseEntryChosen(dropDown);
 }
 
+void HeadlessToolkit::userChooseEntry(Component dropDown, int index) {
+    userPickEntry(dropDown, index);
+    processEvents();
+}
+
 void HeadlessToolkit::userAcceptEmptyList(Component dropDown) {
-    if (!at(dropDown).entries.empty()) throw std::logic_error("the list has entries");
+    if (entryCount(dropDown) != 0) throw std::logic_error("the list has entries");
     raiseEntryChosen(dropDown);
+    processEvents();
 }
 
 void HeadlessToolkit::userCloseListWithoutChoosing(Component dropDown) { at(dropDown); }
+
+void HeadlessToolkit::userTypeText(Component editBox, const Text& text) {
+    at(editBox);
+    userEditedText(editBox, text);
+}
 
 }  // namespace quorvel::ui

@@ -1,11 +1,14 @@
 #pragma once
-// A toolkit backend with no display: components are plain records in
-// memory, every text is 12 pixels high, the dialog and the drop-target
-// registration answer from a script, and everything shown or drawn is
-// recorded so that tests can read it back. It holds no program logic:
-// the layer and the program above it decide everything.
+// A toolkit backend with no display: components are plain records of their
+// place, size, visibility and selection, every text is 12 pixels high, the
+// dialog and the drop-target registration answer from a script, and what is
+// drawn on a canvas, and every message box and dialog, is recorded so that
+// tests can read it back. Captions, entries, texts and colours it leaves to
+// the layer, which answers for them. It holds no program logic: the layer
+// and the program above it decide everything.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -50,31 +53,35 @@ public:
     // The next dialog is cancelled. An empty queue cancels as well.
     void queueDialogCancel() { dialogAnswers_.emplace_back(std::nullopt); }
 
+    // --- The message loop ---------------------------------------------------
+    // Runs every event waiting in the queue, in order, as the loop's next
+    // turn would; also those queued while it runs.
+    void processEvents();
+
     // --- The user's actions -----------------------------------------------
-    // Accepts entry `index` of the list: the selection becomes it, then the
-    // entry-chosen event is raised (also when it was selected already).
-    // Throws std::out_of_range for an index outside the list.
+    // Accepts entry `index` of the list: the selection becomes it and the
+    // entry-chosen event is queued (also when it was selected already); it
+    // reaches the program at the next processEvents(). Throws
+    // std::out_of_range for an index outside the list.
+    void userPickEntry(Component dropDown, int index);
+    // userPickEntry, then the loop's next turn: the program has handled the
+    // choice when this returns.
     void userChooseEntry(Component dropDown, int index);
     // Accepts in a list with no entries: the entry-chosen event is raised
-    // with the selection as it is (-1).
+    // with the selection as it is (-1), and the loop turns.
     void userAcceptEmptyList(Component dropDown);
     // Opens the list and closes it again (Escape): nothing changes.
     void userCloseListWithoutChoosing(Component dropDown);
+    // Replaces the edit box's text by typing `text` (GBK).
+    void userTypeText(Component editBox, const Text& text);
     // Drops files on the window, in this order.
     void userDropFiles(const std::vector<Text>& paths) { raiseFilesDropped(paths); }
     // Clicks 按钮1.
     void userClickOpen() { raiseButtonClicked(); }
 
     // --- What was shown ---------------------------------------------------
-    bool exists(Component c) const { return components_.count(c) != 0; }
-    ComponentKind kind(Component c) const { return at(c).kind; }
-    Component parent(Component c) const { return at(c).parent; }
-    // The template a copy was made from; 0 for the form's own components.
-    Component copiedFrom(Component c) const { return at(c).copiedFrom; }
-    Colour textColour(Component c) const { return at(c).textColour; }
-    Colour backgroundColour(Component c) const { return at(c).backgroundColour; }
-    const std::vector<Text>& entries(Component dropDown) const { return at(dropDown).entries; }
-    // The designs the layer created the form from, in creation order.
+    // The designs the layer made components from, in order: the form's,
+    // then each copy.
     const std::vector<ComponentDesign>& created() const { return created_; }
     bool windowShown() const { return windowShown_; }
     int runCount() const { return runCount_; }
@@ -93,17 +100,9 @@ public:
 
 private:
     struct State {
-        ComponentKind kind = ComponentKind::Window;
-        Component parent = 0;
-        Component copiedFrom = 0;
         Geometry geometry{0, 0, 0, 0};
         bool visible = false;
-        Text caption;
-        Colour textColour = kDefaultColour;
-        Colour backgroundColour = kDefaultColour;
-        std::vector<Text> entries;
         int selection = -1;
-        Text text;
         // Canvases only.
         std::vector<Drawn> image;
         std::vector<Drawn> drawCalls;
@@ -114,27 +113,24 @@ private:
     const State& at(Component c) const;
 
     void portCreate(const ComponentDesign& design) override;
-    void portCopy(Component original, Component copy) override;
     void portShowWindow() override;
     int portRun() override;
+    void portPost(std::function<void()> task) override { queue_.push_back(std::move(task)); }
 
     Geometry portGeometry(Component c) const override { return at(c).geometry; }
     void portSetGeometry(Component c, Geometry g) override { at(c).geometry = g; }
     void portSetVisible(Component c, bool visible) override { at(c).visible = visible; }
     bool portVisible(Component c) const override { return at(c).visible; }
-    void portSetCaption(Component c, const Text& caption) override { at(c).caption = caption; }
-    Text portCaption(Component c) const override { return at(c).caption; }
-    void portSetTextColour(Component c, Colour colour) override { at(c).textColour = colour; }
-    void portSetBackgroundColour(Component c, Colour colour) override { at(c).backgroundColour = colour; }
+    // Nothing to show them on: the layer answers for captions, colours,
+    // entries and texts.
+    void portSetCaption(Component c, const Text&) override { at(c); }
+    void portSetTextColour(Component c, Colour) override { at(c); }
+    void portSetBackgroundColour(Component c, Colour) override { at(c); }
+    void portAddEntry(Component dropDown, const Text&) override { at(dropDown); }
+    void portSetText(Component editBox, const Text&) override { at(editBox); }
 
-    void portAddEntry(Component dropDown, const Text& entry) override { at(dropDown).entries.push_back(entry); }
-    int portEntryCount(Component dropDown) const override;
-    Text portEntryText(Component dropDown, int index) const override;
     int portSelection(Component dropDown) const override { return at(dropDown).selection; }
     void portSetSelection(Component dropDown, int index) override { at(dropDown).selection = index; }
-
-    void portSetText(Component editBox, const Text& text) override { at(editBox).text = text; }
-    Text portText(Component editBox) const override { return at(editBox).text; }
     void portSetFocus(Component c) override { focus_ = c; }
     Component portFocus() const override { return focus_; }
 
@@ -151,6 +147,7 @@ private:
 
     std::map<Component, State> components_;
     std::vector<ComponentDesign> created_;
+    std::deque<std::function<void()>> queue_;
     std::pair<int, int> screen_{1920, 1080};
     bool dropAnswer_ = true;
     int dropRequests_ = 0;

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QByteArray>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -50,14 +49,10 @@ QPalette DropDown::listPalette() const {
 void DropDown::appendEntry(const Text& entry) {
     const QSignalBlocker blocker(this);
     const int before = currentIndex();
-    addItem(toQString(entry), QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+    addItem(toQString(entry));
     // QComboBox selects the first entry put into an empty list; the form's
     // list starts with no selection.
     if (before == -1) setCurrentIndex(-1);
-}
-
-Text DropDown::entry(int index) const {
-    return itemData(index, Qt::UserRole).toByteArray().toStdString();
 }
 
 void DropDown::setBackground(std::optional<QColor> colour) {

@@ -16,11 +16,9 @@ class DropDown : public QComboBox {
 public:
     explicit DropDown(QWidget* parent);
 
-    // Appends an entry; its GBK bytes are kept so they read back exactly.
-    // Raises no signal that counts as the user's choice and selects nothing.
+    // Appends an entry shown as `entry` (GBK). Raises no signal that counts
+    // as the user's choice and leaves the selection as it was.
     void appendEntry(const Text& entry);
-    // Returns entry `index`'s GBK bytes; `index` is within the list.
-    Text entry(int index) const;
 
     // Sets the colour behind the text; nothing means the palette's own.
     void setBackground(std::optional<QColor> colour);

@@ -86,6 +86,9 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
             font.setPixelSize(kEditFontPixels);
             font.setWeight(QFont::Normal);
             edit->setFont(font);
+            // textEdited: the user's typing only, never setText.
+            QObject::connect(edit, &QLineEdit::textEdited, edit,
+                             [this, c](const QString& text) { userEditedText(c, toGbk(text)); });
             made = edit;
             break;
         }
@@ -100,13 +103,10 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
             break;
         case ComponentKind::DropDown: {
             auto* dropDown = new DropDown(parent);
-            // activated: the user accepted an entry, also the one shown. The
-            // event goes through the queue so the handler runs after the
-            // combo box has finished with the user's action.
-            QObject::connect(dropDown, &QComboBox::activated, dropDown, [this, c, dropDown](int) {
-                QMetaObject::invokeMethod(
-                    dropDown, [this, c] { raiseEntryChosen(c); }, Qt::QueuedConnection);
-            });
+            // activated: the user accepted an entry, also the one shown, and
+            // the combo box holds it as its current index already.
+            QObject::connect(dropDown, &QComboBox::activated, dropDown,
+                             [this, c](int) { raiseEntryChosen(c); });
             made = dropDown;
             break;
         }
@@ -117,7 +117,6 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
         case ComponentKind::DropTarget:
             break;
     }
-    kinds_[c] = kind;
     if (made != nullptr) {
         widgets_[c] = made;
         // Drops are the window's alone (see MainWindow::acceptFileDrops).
@@ -128,31 +127,10 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
 
 void QtToolkit::portCreate(const ComponentDesign& design) {
     QWidget* made = makeWidget(design.id, design.kind, widget(design.parent));
-    portSetCaption(design.id, design.caption);
     if (made == nullptr) return;
     // The layer has placed the window centred on the screen already.
     portSetGeometry(design.id, {design.left, design.top, design.width, design.height});
     made->setVisible(design.visible);
-}
-
-void QtToolkit::portCopy(Component original, Component copy) {
-    const auto kind = kinds_.find(original);
-    if (kind == kinds_.end() || kind->second == ComponentKind::Window) return;
-    QWidget* source = widget(original);
-    QWidget* made = makeWidget(copy, kind->second, source == nullptr ? nullptr : source->parentWidget());
-    portSetCaption(copy, portCaption(original));
-    if (made == nullptr || source == nullptr) return;
-    made->setGeometry(source->geometry());
-    if (source->testAttribute(Qt::WA_SetFont)) made->setFont(source->font());
-    if (auto* label = dynamic_cast<ItemLabel*>(source)) {
-        auto* labelCopy = static_cast<ItemLabel*>(made);
-        labelCopy->setTextColour(label->textColour());
-        labelCopy->setBackground(label->background());
-    } else if (auto* dropDown = dynamic_cast<DropDown*>(source)) {
-        auto* dropDownCopy = static_cast<DropDown*>(made);
-        dropDownCopy->setBackground(dropDown->background());
-    }
-    made->setVisible(!source->isHidden());
 }
 
 void QtToolkit::portShowWindow() {
@@ -164,6 +142,10 @@ void QtToolkit::portShowWindow() {
 int QtToolkit::portRun() {
     QApplication::exec();
     return 0;
+}
+
+void QtToolkit::portPost(std::function<void()> task) {
+    QMetaObject::invokeMethod(&queue_, std::move(task), Qt::QueuedConnection);
 }
 
 Toolkit::Geometry QtToolkit::portGeometry(Component c) const {
@@ -201,7 +183,6 @@ bool QtToolkit::portVisible(Component c) const {
 }
 
 void QtToolkit::portSetCaption(Component c, const Text& caption) {
-    captions_[c] = caption;
     QWidget* w = widget(c);
     if (w == nullptr) return;
     const QString shown = toQString(caption);
@@ -214,11 +195,6 @@ void QtToolkit::portSetCaption(Component c, const Text& caption) {
     } else if (auto* button = dynamic_cast<QPushButton*>(w)) {
         button->setText(shown);
     }
-}
-
-Text QtToolkit::portCaption(Component c) const {
-    auto found = captions_.find(c);
-    return found == captions_.end() ? Text{} : found->second;
 }
 
 void QtToolkit::portSetTextColour(Component c, Colour colour) {
@@ -237,16 +213,6 @@ void QtToolkit::portAddEntry(Component dropDown, const Text& entry) {
     if (auto* d = as<DropDown>(dropDown)) d->appendEntry(entry);
 }
 
-int QtToolkit::portEntryCount(Component dropDown) const {
-    auto* d = as<DropDown>(dropDown);
-    return d == nullptr ? 0 : d->count();
-}
-
-Text QtToolkit::portEntryText(Component dropDown, int index) const {
-    auto* d = as<DropDown>(dropDown);
-    return d == nullptr ? Text{} : d->entry(index);
-}
-
 int QtToolkit::portSelection(Component dropDown) const {
     auto* d = as<DropDown>(dropDown);
     return d == nullptr ? -1 : d->currentIndex();
@@ -263,23 +229,15 @@ void QtToolkit::portSetSelection(Component dropDown, int index) {
 }
 
 void QtToolkit::portSetText(Component editBox, const Text& text) {
-    auto* edit = as<QLineEdit>(editBox);
-    if (edit == nullptr) return;
-    const QString shown = toQString(text);
-    edit->setText(shown);
-    editTexts_[editBox] = {text, edit->text()};
-}
-
-Text QtToolkit::portText(Component editBox) const {
-    auto* edit = as<QLineEdit>(editBox);
-    if (edit == nullptr) return {};
-    auto set = editTexts_.find(editBox);
-    if (set != editTexts_.end() && set->second.second == edit->text()) return set->second.first;
-    return toGbk(edit->text());
+    if (auto* edit = as<QLineEdit>(editBox)) edit->setText(toQString(text));
 }
 
 void QtToolkit::portSetFocus(Component c) {
-    if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = widget(c)) {
+        w->setFocus(Qt::OtherFocusReason);
+    } else if (c == 0 && window_ && window_->focusWidget() != nullptr) {
+        window_->focusWidget()->clearFocus();
+    }
 }
 
 Component QtToolkit::portFocus() const {

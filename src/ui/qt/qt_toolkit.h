@@ -1,9 +1,11 @@
 #pragma once
 // The toolkit layer on Qt 6 Widgets. Each port function maps one layer
 // operation onto a widget; user actions come back through the layer's
-// raise* functions. Needs a QApplication that outlives it.
+// raise* functions and userEditedText. Captions, entries and texts are
+// held by the layer: the widgets only show them. Needs a QApplication that
+// outlives it.
 
-#include <QString>
+#include <QObject>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -30,27 +32,23 @@ public:
 
 private:
     void portCreate(const ComponentDesign& design) override;
-    void portCopy(Component original, Component copy) override;
     void portShowWindow() override;
     int portRun() override;
+    void portPost(std::function<void()> task) override;
 
     Geometry portGeometry(Component c) const override;
     void portSetGeometry(Component c, Geometry g) override;
     void portSetVisible(Component c, bool visible) override;
     bool portVisible(Component c) const override;
     void portSetCaption(Component c, const Text& caption) override;
-    Text portCaption(Component c) const override;
     void portSetTextColour(Component c, Colour colour) override;
     void portSetBackgroundColour(Component c, Colour colour) override;
 
     void portAddEntry(Component dropDown, const Text& entry) override;
-    int portEntryCount(Component dropDown) const override;
-    Text portEntryText(Component dropDown, int index) const override;
     int portSelection(Component dropDown) const override;
     void portSetSelection(Component dropDown, int index) override;
 
     void portSetText(Component editBox, const Text& text) override;
-    Text portText(Component editBox) const override;
     void portSetFocus(Component c) override;
     Component portFocus() const override;
 
@@ -75,11 +73,9 @@ private:
     int windowWidth_ = 0;   // outer size, frame and caption included
     int windowHeight_ = 0;
     std::map<Component, QWidget*> widgets_;
-    std::map<Component, ComponentKind> kinds_;
-    std::map<Component, Text> captions_;  // exact GBK captions
-    // Each edit box's text as last set, and as shown, to read it back byte
-    // for byte while the user has not edited it.
-    std::map<Component, std::pair<Text, QString>> editTexts_;
+    // Posted tasks run in its thread's event queue; it goes before the
+    // widgets do, and tasks still waiting go with it.
+    QObject queue_;
 };
 
 }  // namespace quorvel::ui::qt

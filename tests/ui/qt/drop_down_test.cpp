@@ -70,25 +70,6 @@ TEST(QtDropDown, ChoiceWithoutATargetMovesTheFocusToThePathBox) {
     EXPECT_EQ(demo.window()->focusWidget(), pathBox);
 }
 
-// A copy takes its template's settings, never its contents, as on the
-// headless backend.
-TEST(QtDropDown, ACopyStartsWithNoEntriesAndNoSelection) {
-    DemoWindow demo;
-    const ui::Component filled = demo.grid().itemDropDowns[0];
-    ASSERT_GT(demo.toolkit.entryCount(filled), 0);
-    ASSERT_EQ(demo.toolkit.selection(filled), 0);
-    const ui::Component copy = demo.toolkit.copyComponent(filled);
-    EXPECT_EQ(demo.toolkit.entryCount(copy), 0);
-    EXPECT_EQ(demo.toolkit.selection(copy), -1);
-    auto* copyBox = qobject_cast<QComboBox*>(demo.widget(copy));
-    ASSERT_NE(copyBox, nullptr);
-    EXPECT_EQ(copyBox->count(), 0);
-    EXPECT_EQ(demo.toolkit.left(copy), demo.toolkit.left(filled));
-    const ui::Component pathCopy = demo.toolkit.copyComponent(demo.form().编辑框1);
-    ASSERT_FALSE(demo.toolkit.text(demo.form().编辑框1).empty());
-    EXPECT_EQ(demo.toolkit.text(pathCopy), "");
-}
-
 TEST(QtDropDown, ProgramMadeSelectionsWriteNothing) {
     DemoWindow demo;
     const std::string before = demo.target();

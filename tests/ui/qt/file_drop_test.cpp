@@ -2,46 +2,14 @@
 // dragged text and links are refused while they are dragged.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <QWindow>
 
 #include "demo_window.h"
+#include "drag_and_drop.h"
 
 namespace quorvel::test {
 namespace {
-
-struct DropResult {
-    bool enterAccepted = false;
-    bool dropAccepted = false;
-    Qt::DropAction action = Qt::IgnoreAction;
-};
-
-// Drags `data` over the window to `at` (window coordinates) and drops it,
-// through the window's own routing of drag events to the widget under it.
-DropResult dragAndDrop(QWidget* window, const QMimeData& data, QPoint at) {
-    QWindow* handle = window->windowHandle();
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    DropResult result;
-    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &enter);
-    result.enterAccepted = enter.isAccepted();
-    if (!result.enterAccepted) {
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(handle, &leave);
-        return result;
-    }
-    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &move);
-    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &drop);
-    result.dropAccepted = drop.isAccepted();
-    result.action = drop.dropAction();
-    return result;
-}
 
 QPoint centreOf(QWidget* child, QWidget* window) {
     return child->mapTo(window, child->rect().center());

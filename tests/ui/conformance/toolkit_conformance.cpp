@@ -1,0 +1,433 @@
+// The toolkit conformance suite: what every backend must do. Every check
+// goes through the layer, and where the backend shows something, also
+// through what its widgets show.
+
+#include "toolkit_conformance.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "test_support.h"
+
+namespace quorvel::ui::conformance {
+
+using quorvel::test::gbk;
+
+void RecordingSink::onCreated() {
+    ++created;
+    windowVisibleWhileCreated = toolkit->visible(toolkit->form().窗口);
+}
+
+void RecordingSink::onEntryChosen(Component dropDown) {
+    choices.push_back(dropDown);
+    selectionsAtChoice.push_back(toolkit->selection(dropDown));
+}
+
+void ToolkitConformance::SetUp() {
+    backend = GetParam().make();
+    sink.toolkit = &backend->toolkit();
+    backend->load(sink);
+}
+
+Component ToolkitConformance::shownDropDown(const std::vector<Text>& entries) {
+    const Component list = toolkit().copyComponent(form().组合框1);
+    toolkit().setVisible(list, true);
+    for (const Text& entry : entries) toolkit().addEntry(list, entry);
+    return list;
+}
+
+namespace {
+
+bool hasCaption(ComponentKind kind) {
+    return kind == ComponentKind::Window || kind == ComponentKind::GroupBox ||
+           kind == ComponentKind::Label || kind == ComponentKind::Button;
+}
+
+const ComponentDesign& designOf(Component c) {
+    const std::vector<ComponentDesign>& design = formDesign();
+    return *std::find_if(design.begin(), design.end(), [c](const ComponentDesign& d) { return d.id == c; });
+}
+
+bool hasWidget(ComponentKind kind) {
+    return kind != ComponentKind::FileDialog && kind != ComponentKind::DropTarget;
+}
+
+// Every kind a copy can be made of, with a template of that kind.
+std::vector<std::pair<const char*, Component>> templates(const Form& f) {
+    return {{"group box", f.分组框3}, {"edit box", f.编辑框1}, {"button", f.按钮1},
+            {"label", f.标签1},      {"drop-down", f.组合框1}, {"canvas", f.画板1}};
+}
+
+// --- Loading the form ----------------------------------------------------------
+
+TEST_P(ToolkitConformance, LoadMakesEveryComponentAsDesigned) {
+    EXPECT_EQ(sink.created, 1);
+    EXPECT_FALSE(sink.windowVisibleWhileCreated) << "the window shows only after the created event";
+    const int screenWidth = toolkit().screenWidth();
+    const int screenHeight = toolkit().screenHeight();
+    for (const ComponentDesign& d : formDesign()) {
+        SCOPED_TRACE(d.id);
+        ASSERT_TRUE(toolkit().exists(d.id));
+        EXPECT_EQ(toolkit().kind(d.id), d.kind);
+        EXPECT_EQ(toolkit().parent(d.id), d.parent);
+        EXPECT_EQ(toolkit().copiedFrom(d.id), 0);
+        EXPECT_EQ(toolkit().caption(d.id), d.caption);
+        if (hasCaption(d.kind)) {
+            EXPECT_EQ(backend->shownCaption(d.id), d.caption);
+        }
+        EXPECT_EQ(toolkit().textColour(d.id), d.textColour);
+        EXPECT_EQ(toolkit().backgroundColour(d.id), d.backgroundColour);
+        if (d.kind == ComponentKind::Window) {
+            EXPECT_TRUE(toolkit().visible(d.id));
+            EXPECT_EQ(toolkit().left(d.id), (screenWidth - d.width) / 2);
+            EXPECT_EQ(toolkit().top(d.id), (screenHeight - d.height) / 2);
+        } else if (hasWidget(d.kind)) {
+            EXPECT_EQ(toolkit().visible(d.id), d.visible);
+            EXPECT_EQ(toolkit().left(d.id), d.left);
+            EXPECT_EQ(toolkit().top(d.id), d.top);
+        }
+        if (hasWidget(d.kind)) {
+            EXPECT_EQ(toolkit().width(d.id), d.width);
+            EXPECT_EQ(toolkit().height(d.id), d.height);
+        }
+    }
+    EXPECT_EQ(toolkit().text(form().编辑框1), "");
+    EXPECT_EQ(backend->shownText(form().编辑框1), "");
+    EXPECT_EQ(toolkit().entryCount(form().组合框1), 0);
+    EXPECT_TRUE(backend->shownEntries(form().组合框1).empty());
+    EXPECT_EQ(toolkit().selection(form().组合框1), -1);
+}
+
+// --- Geometry ------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, GeometryReadsBackWithTheLayersLimits) {
+    struct Case {
+        int written;
+        int place;  // read back after a left or top write
+        int size;   // read back after a width or height write
+    };
+    const Case cases[] = {{0, 0, 0},           {123, 123, 123},        {-1, -1, 0},
+                          {-32627, -32627, 0}, {-32628, -32627, 0},    {32627, 32627, 32627},
+                          {32628, 32627, 32627}, {32767, 32627, 32627}, {INT_MAX, 32627, 32627},
+                          {INT_MIN, -32627, 0}};
+    const Component box = form().分组框2;
+    for (const Case& c : cases) {
+        toolkit().setLeft(box, c.written);
+        toolkit().setTop(box, c.written);
+        toolkit().setWidth(box, c.written);
+        toolkit().setHeight(box, c.written);
+        EXPECT_EQ(toolkit().left(box), c.place) << c.written;
+        EXPECT_EQ(toolkit().top(box), c.place) << c.written;
+        EXPECT_EQ(toolkit().width(box), c.size) << c.written;
+        EXPECT_EQ(toolkit().height(box), c.size) << c.written;
+    }
+}
+
+TEST_P(ToolkitConformance, OneGeometryWriteLeavesTheOtherThreeValues) {
+    const Component pathBox = form().编辑框1;
+    toolkit().setWidth(pathBox, 100);
+    EXPECT_EQ(toolkit().left(pathBox), 12);
+    EXPECT_EQ(toolkit().top(pathBox), 18);
+    EXPECT_EQ(toolkit().width(pathBox), 100);
+    EXPECT_EQ(toolkit().height(pathBox), 24);
+    // The window, too: its outer size is what was written.
+    const Component window = form().窗口;
+    const int left = toolkit().left(window);
+    toolkit().setHeight(window, 302);
+    toolkit().setWidth(window, 382);
+    EXPECT_EQ(toolkit().height(window), 302);
+    EXPECT_EQ(toolkit().width(window), 382);
+    EXPECT_EQ(toolkit().left(window), left);
+}
+
+TEST_P(ToolkitConformance, VisibilityFollowsSetVisible) {
+    const Component label = toolkit().copyComponent(form().标签1);
+    for (bool shown : {true, false, true}) {
+        toolkit().setVisible(label, shown);
+        EXPECT_EQ(toolkit().visible(label), shown);
+    }
+}
+
+// --- Captions and texts ------------------------------------------------------------
+
+struct TextCase {
+    const char* name;
+    Text text;
+};
+
+std::vector<TextCase> textCases() {
+    return {{"empty", ""},
+            {"ASCII", "Quorvel   Build by kestow"},
+            {"Chinese", gbk("参数设置")},
+            {"mixed", gbk("画面模式: 全屏 60帧")},
+            {"ampersands", "a&&b"},
+            {"a 0x7C second byte", "\x81\x7C"}};
+}
+
+TEST_P(ToolkitConformance, CaptionsReadBackByteForByteAndShow) {
+    const Form& f = form();
+    const Component label = toolkit().copyComponent(f.标签1);
+    toolkit().setVisible(label, true);
+    for (Component c : {f.窗口, f.分组框1, f.按钮1, label}) {
+        for (const TextCase& t : textCases()) {
+            SCOPED_TRACE(std::string(t.name) + " on " + std::to_string(c));
+            toolkit().setCaption(c, t.text);
+            EXPECT_EQ(toolkit().caption(c), t.text);
+            EXPECT_EQ(backend->shownCaption(c), t.text);
+        }
+    }
+    // Bytes that are no GBK character cannot show as themselves; the layer
+    // still reads them back as set.
+    toolkit().setCaption(label, "\x81");
+    EXPECT_EQ(toolkit().caption(label), "\x81");
+}
+
+TEST_P(ToolkitConformance, PathBoxTextsReadBackAndShow) {
+    const Component pathBox = form().编辑框1;
+    for (const TextCase& t : textCases()) {
+        toolkit().setText(pathBox, t.text);
+        EXPECT_EQ(toolkit().text(pathBox), t.text) << t.name;
+        EXPECT_EQ(backend->shownText(pathBox), t.text) << t.name;
+    }
+    toolkit().setText(pathBox, gbk("/存档/一.dat\r\n/存档/二.dat\r\n"));
+    EXPECT_EQ(toolkit().text(pathBox), gbk("/存档/一.dat"));
+    EXPECT_EQ(backend->shownText(pathBox), gbk("/存档/一.dat"));
+}
+
+TEST_P(ToolkitConformance, WhatTheUserTypesIsReadBack) {
+    const Component pathBox = form().编辑框1;
+    toolkit().setText(pathBox, "/data/config.bin");
+    for (const Text& typed : {gbk("/存档/新文件.dat"), Text("/b/c.bin")}) {
+        backend->userTypeText(pathBox, typed);
+        EXPECT_EQ(toolkit().text(pathBox), typed);
+        EXPECT_EQ(backend->shownText(pathBox), typed);
+    }
+    toolkit().setText(pathBox, gbk("/设置/x.bin"));
+    EXPECT_EQ(toolkit().text(pathBox), gbk("/设置/x.bin")) << "the program's own text wins again";
+}
+
+// --- Drop-down lists -----------------------------------------------------------------
+
+TEST_P(ToolkitConformance, EntriesAreAddedInOrderAndShown) {
+    const std::vector<Text> entries = {gbk("窗口"), gbk("全屏"), "Full Screen", "\x81\x7C"};
+    const Component list = shownDropDown(entries);
+    EXPECT_EQ(toolkit().entries(list), entries);
+    EXPECT_EQ(backend->shownEntries(list), entries);
+    EXPECT_EQ(toolkit().entryCount(list), 4);
+    EXPECT_EQ(toolkit().entryText(list, 1), gbk("全屏"));
+    EXPECT_EQ(toolkit().entryText(list, 4), "");
+    EXPECT_EQ(toolkit().selection(list), -1) << "adding entries selects nothing";
+
+    toolkit().setSelection(list, 2);
+    toolkit().addEntry(list, gbk("英文"));
+    EXPECT_EQ(toolkit().selection(list), 2) << "adding keeps the selection";
+    EXPECT_EQ(backend->shownEntries(list).back(), gbk("英文"));
+}
+
+TEST_P(ToolkitConformance, ProgramSelectionsHoldAndRaiseNoEvent) {
+    const Component list = shownDropDown({"a", "b", "c"});
+    const std::vector<std::pair<int, int>> cases = {{0, 0}, {2, 2},  {3, -1}, {1, 1},      {-1, -1},
+                                                    {1, 1}, {-5, -1}, {1, 1}, {INT_MAX, -1}};
+    for (const auto& [index, selected] : cases) {
+        toolkit().setSelection(list, index);
+        EXPECT_EQ(toolkit().selection(list), selected) << index;
+    }
+    EXPECT_EQ(toolkit().selectByText(list, "C"), 2);
+    EXPECT_EQ(toolkit().selection(list), 2);
+    backend->processEvents();
+    EXPECT_TRUE(sink.choices.empty()) << "a selection the program made raised entry-chosen";
+}
+
+TEST_P(ToolkitConformance, UserChoiceArrivesThroughTheQueueWithTheSelectionHeld) {
+    const Component list = shownDropDown({gbk("窗口"), gbk("全屏"), gbk("不限")});
+    toolkit().setSelection(list, 0);
+
+    backend->userChooseEntry(list, 1);
+    EXPECT_EQ(toolkit().selection(list), 1) << "the drop-down holds the choice";
+    EXPECT_TRUE(sink.choices.empty()) << "raised inside the widget's own handling";
+    backend->processEvents();
+    EXPECT_EQ(sink.choices, (std::vector<Component>{list}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1}));
+
+    // The entry shown already, chosen again, is a choice too.
+    backend->userChooseEntry(list, 1);
+    backend->processEvents();
+    backend->userChooseEntry(list, 2);
+    backend->processEvents();
+    EXPECT_EQ(sink.choices, (std::vector<Component>{list, list, list}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1, 1, 2}));
+}
+
+TEST_P(ToolkitConformance, EachCopyNamesItselfInItsChoices) {
+    const Component first = shownDropDown({"off", "on"});
+    const Component second = shownDropDown({"off", "on"});
+    toolkit().setLeft(second, 300);
+    backend->userChooseEntry(second, 1);
+    backend->userChooseEntry(first, 0);
+    backend->processEvents();
+    EXPECT_EQ(sink.choices, (std::vector<Component>{second, first}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{1, 0}));
+}
+
+TEST_P(ToolkitConformance, ClosingTheListWithoutChoosingRaisesNothing) {
+    const Component list = shownDropDown({"a", "b", "c"});
+    toolkit().setSelection(list, 0);
+    backend->userCloseListWithoutChoosing(list, 2);
+    backend->processEvents();
+    EXPECT_EQ(toolkit().selection(list), 0);
+    EXPECT_TRUE(sink.choices.empty());
+}
+
+// --- Colours ---------------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, ColoursReadBackAndPaint) {
+    const Component label = toolkit().copyComponent(form().标签1);
+    const Component list = shownDropDown({"a"});
+    toolkit().setVisible(label, true);
+    for (Colour colour : {Colour{0xFF0000}, Colour{0x00D8D8}, Colour{0x000000}, Colour{0xFFFFFF},
+                          kDefaultColour}) {
+        SCOPED_TRACE(colour);
+        toolkit().setTextColour(label, colour);
+        toolkit().setBackgroundColour(label, colour);
+        toolkit().setBackgroundColour(list, colour);
+        EXPECT_EQ(toolkit().textColour(label), colour);
+        EXPECT_EQ(toolkit().backgroundColour(label), colour);
+        EXPECT_EQ(toolkit().backgroundColour(list), colour);
+        EXPECT_EQ(backend->shownTextColour(label), colour);
+        EXPECT_EQ(backend->shownBackgroundColour(label), colour);
+        EXPECT_EQ(backend->shownBackgroundColour(list), colour);
+    }
+}
+
+// --- Copies ------------------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, CopiesEqualTheirTemplateButHoldNoContents) {
+    const Form& f = form();
+    // Give every template settings of its own, and contents a copy must not take.
+    toolkit().setCaption(f.标签1, gbk("画面模式"));
+    toolkit().setTextColour(f.标签1, 0xFF0000);
+    toolkit().setBackgroundColour(f.标签1, 0x00D8D8);
+    toolkit().setBackgroundColour(f.组合框1, 0xC0C0C0);
+    toolkit().addEntry(f.组合框1, gbk("模板"));
+    toolkit().setSelection(f.组合框1, 0);
+    toolkit().setText(f.编辑框1, gbk("/存档/文件.dat"));
+    toolkit().setLeft(f.按钮1, 311);
+
+    std::vector<Component> made;
+    for (const auto& [name, original] : templates(f)) {
+        SCOPED_TRACE(name);
+        const Component copy = toolkit().copyComponent(original);
+        ASSERT_TRUE(toolkit().exists(copy));
+        for (const ComponentDesign& d : formDesign()) EXPECT_NE(copy, d.id);
+        EXPECT_EQ(std::count(made.begin(), made.end(), copy), 0);
+        made.push_back(copy);
+
+        EXPECT_EQ(toolkit().kind(copy), toolkit().kind(original));
+        EXPECT_EQ(toolkit().parent(copy), toolkit().parent(original));
+        EXPECT_EQ(toolkit().copiedFrom(copy), original);
+        EXPECT_EQ(toolkit().left(copy), toolkit().left(original));
+        EXPECT_EQ(toolkit().top(copy), toolkit().top(original));
+        EXPECT_EQ(toolkit().width(copy), toolkit().width(original));
+        EXPECT_EQ(toolkit().height(copy), toolkit().height(original));
+        EXPECT_EQ(toolkit().visible(copy), toolkit().visible(original));
+        EXPECT_EQ(toolkit().caption(copy), toolkit().caption(original));
+        EXPECT_EQ(toolkit().textColour(copy), toolkit().textColour(original));
+        EXPECT_EQ(toolkit().backgroundColour(copy), toolkit().backgroundColour(original));
+        EXPECT_EQ(toolkit().tag(copy), "");
+        const ComponentKind kind = toolkit().kind(copy);
+        if (hasCaption(kind)) {
+            EXPECT_EQ(backend->shownCaption(copy), backend->shownCaption(original));
+        }
+        if (kind == ComponentKind::Label) {
+            EXPECT_EQ(backend->shownTextColour(copy), 0xFF0000u);
+            EXPECT_EQ(backend->shownBackgroundColour(copy), 0x00D8D8u);
+        }
+        if (kind == ComponentKind::DropDown) {
+            EXPECT_EQ(backend->shownBackgroundColour(copy), 0xC0C0C0u);
+            EXPECT_EQ(toolkit().entryCount(copy), 0);
+            EXPECT_TRUE(backend->shownEntries(copy).empty());
+            EXPECT_EQ(toolkit().selection(copy), -1);
+        }
+        if (kind == ComponentKind::EditBox) {
+            EXPECT_EQ(toolkit().text(copy), "");
+            EXPECT_EQ(backend->shownText(copy), "");
+        }
+    }
+    EXPECT_EQ(toolkit().copyComponent(f.窗口), 0) << "the window has no copies";
+}
+
+TEST_P(ToolkitConformance, ACopyOfACopyStartsFromWhatTheCopyHolds) {
+    const Component first = toolkit().copyComponent(form().标签1);
+    toolkit().setCaption(first, gbk("帧率"));
+    toolkit().setVisible(first, true);
+    toolkit().setTop(first, 57);
+    const Component second = toolkit().copyComponent(first);
+    EXPECT_EQ(toolkit().copiedFrom(second), first);
+    EXPECT_EQ(toolkit().caption(second), gbk("帧率"));
+    EXPECT_EQ(backend->shownCaption(second), gbk("帧率"));
+    EXPECT_TRUE(toolkit().visible(second));
+    EXPECT_EQ(toolkit().top(second), 57);
+    EXPECT_EQ(toolkit().caption(form().标签1), designOf(form().标签1).caption) << "the template is untouched";
+}
+
+// --- Files dropped, the button, the focus ----------------------------------------------------
+
+TEST_P(ToolkitConformance, DroppedFilesReachTheProgramOnceRegistered) {
+    backend->userDropFiles({"/data/config.bin"});
+    EXPECT_TRUE(sink.drops.empty()) << "a drop before registration";
+    ASSERT_TRUE(toolkit().registerDropTarget());
+    backend->userDropFiles({"/data/config.bin"});
+    backend->userDropFiles({"/a/one.bin", "/a/two.bin", gbk("/存档/三.dat")});
+    backend->userDropFiles({gbk("/存档/设置.bin")});
+    const std::vector<Text> expected = {
+        "/data/config.bin", "/a/one.bin\r\n/a/two.bin\r\n" + gbk("/存档/三.dat") + "\r\n",
+        gbk("/存档/设置.bin")};
+    EXPECT_EQ(sink.drops, expected);
+}
+
+TEST_P(ToolkitConformance, ButtonClickReachesTheProgram) {
+    backend->userClickOpen();
+    EXPECT_EQ(sink.buttonClicks, 1);
+    backend->userClickOpen();
+    EXPECT_EQ(sink.buttonClicks, 2);
+    EXPECT_TRUE(sink.choices.empty());
+}
+
+TEST_P(ToolkitConformance, FocusFollowsSetFocus) {
+    for (Component c : {form().编辑框1, form().按钮1, Component{0}, form().编辑框1, Component{0}}) {
+        toolkit().setFocus(c);
+        EXPECT_EQ(toolkit().focus(), c);
+    }
+}
+
+// --- The canvas --------------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, CanvasDrawsScrollsAndFills) {
+    const Component canvas = form().画板1;
+    const int h = toolkit().textHeight(canvas, "W");
+    ASSERT_GT(h, 0);
+    ASSERT_LT(h, 20);
+    for (const Text& text : {Text(""), Text("WW"), gbk("→ 已读取")}) {
+        EXPECT_EQ(toolkit().textHeight(canvas, text), h) << "one height for every text";
+    }
+    const int bottom = toolkit().height(canvas);
+    EXPECT_FALSE(backend->inkBetween(canvas, 0, bottom)) << "a new canvas is blank";
+
+    toolkit().drawText(canvas, 0, 20, gbk("WW 修改"));
+    EXPECT_TRUE(backend->inkBetween(canvas, 20, 20 + h));
+    EXPECT_FALSE(backend->inkBetween(canvas, 0, 20));
+    EXPECT_FALSE(backend->inkBetween(canvas, 20 + h, bottom));
+
+    toolkit().scrollUp(canvas, 10);
+    EXPECT_TRUE(backend->inkBetween(canvas, 10, 10 + h));
+    EXPECT_FALSE(backend->inkBetween(canvas, 0, 10));
+    EXPECT_FALSE(backend->inkBetween(canvas, 10 + h, bottom));
+
+    toolkit().fillStrip(canvas, 10, h);
+    EXPECT_FALSE(backend->inkBetween(canvas, 0, bottom));
+}
+
+}  // namespace
+}  // namespace quorvel::ui::conformance

@@ -1,0 +1,102 @@
+#pragma once
+// The toolkit conformance suite: one set of tests, written against the layer
+// (ui::Toolkit and its port contract), that every backend must pass. A
+// backend's tests provide a Backend for it and instantiate the suite:
+//
+//   INSTANTIATE_TEST_SUITE_P(Mine, ToolkitConformance,
+//                            ::testing::Values(BackendCase{"mine", makeMine}));
+//
+// A new backend is done when the suite passes on it.
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "convert/colour.h"
+#include "convert/text.h"
+#include "ui/toolkit.h"
+
+namespace quorvel::ui::conformance {
+
+// One backend under test, acted on as its user would, and read back from
+// what its widgets show.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The backend as the layer: every program-side operation goes through it.
+    virtual Toolkit& toolkit() = 0;
+    // Loads the form for `sink` and waits until the window can take input.
+    virtual void load(EventSink& sink) = 0;
+    // Runs the events waiting in the queue, as the message loop's next
+    // turn does.
+    virtual void processEvents() = 0;
+
+    // --- The user's actions; none of them turns the loop ------------------
+    // Opens the drop-down's list, moves to entry `index` and accepts it.
+    virtual void userChooseEntry(Component dropDown, int index) = 0;
+    // Opens the list, moves to entry `index` and closes it with Escape.
+    virtual void userCloseListWithoutChoosing(Component dropDown, int index) = 0;
+    // Clicks 按钮1.
+    virtual void userClickOpen() = 0;
+    // Drags local files (GBK paths) onto the window and drops them.
+    virtual void userDropFiles(const std::vector<Text>& paths) = 0;
+    // Replaces the edit box's whole text by typing `text` (GBK).
+    virtual void userTypeText(Component editBox, const Text& text) = 0;
+
+    // --- What the backend shows, as GBK -------------------------------------
+    // The caption shown on the window, a group box, label or button.
+    virtual Text shownCaption(Component c) const = 0;
+    virtual std::vector<Text> shownEntries(Component dropDown) const = 0;
+    virtual Text shownText(Component editBox) const = 0;
+    // The colours a label or drop-down paints in; kDefaultColour where the
+    // toolkit's own shows.
+    virtual Colour shownTextColour(Component label) const = 0;
+    virtual Colour shownBackgroundColour(Component c) const = 0;
+    // True when anything is drawn on the canvas in rows top .. bottom - 1.
+    virtual bool inkBetween(Component canvas, int top, int bottom) = 0;
+};
+
+// A backend to run the suite on: a name for the test output and a factory.
+struct BackendCase {
+    const char* name;
+    std::function<std::unique_ptr<Backend>()> make;
+};
+
+inline void PrintTo(const BackendCase& backend, std::ostream* os) { *os << backend.name; }
+
+// What reached the program, with each choice's selection as the program
+// saw it when its handler ran.
+struct RecordingSink : EventSink {
+    Toolkit* toolkit = nullptr;
+    int created = 0;
+    bool windowVisibleWhileCreated = false;
+    int buttonClicks = 0;
+    std::vector<Text> drops;
+    std::vector<Component> choices;
+    std::vector<int> selectionsAtChoice;
+
+    void onCreated() override;
+    void onButtonClicked() override { ++buttonClicks; }
+    void onFilesDropped(const Text& paths) override { drops.push_back(paths); }
+    void onEntryChosen(Component dropDown) override;
+};
+
+class ToolkitConformance : public ::testing::TestWithParam<BackendCase> {
+protected:
+    // Makes the backend and loads the form.
+    void SetUp() override;
+
+    Toolkit& toolkit() { return backend->toolkit(); }
+    const Form& form() { return toolkit().form(); }
+    // A shown copy of 组合框1 holding `entries`, nothing selected.
+    Component shownDropDown(const std::vector<Text>& entries);
+
+    std::unique_ptr<Backend> backend;
+    RecordingSink sink;
+};
+
+}  // namespace quorvel::ui::conformance

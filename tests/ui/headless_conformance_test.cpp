@@ -1,0 +1,50 @@
+// The headless backend passes the toolkit conformance suite. It has no
+// display, so what it shows is what the layer holds; its canvas is the
+// record of texts still wholly in the backing image.
+
+#include <memory>
+#include <vector>
+
+#include "toolkit_conformance.h"
+#include "ui/headless/headless_toolkit.h"
+
+namespace quorvel::ui::conformance {
+namespace {
+
+class HeadlessBackend : public Backend {
+public:
+    Toolkit& toolkit() override { return toolkit_; }
+    void load(EventSink& sink) override { toolkit_.loadForm(sink); }
+    void processEvents() override { toolkit_.processEvents(); }
+
+    void userChooseEntry(Component dropDown, int index) override { toolkit_.userPickEntry(dropDown, index); }
+    void userCloseListWithoutChoosing(Component dropDown, int) override {
+        toolkit_.userCloseListWithoutChoosing(dropDown);
+    }
+    void userClickOpen() override { toolkit_.userClickOpen(); }
+    void userDropFiles(const std::vector<Text>& paths) override { toolkit_.userDropFiles(paths); }
+    void userTypeText(Component editBox, const Text& text) override { toolkit_.userTypeText(editBox, text); }
+
+    Text shownCaption(Component c) const override { return toolkit_.caption(c); }
+    std::vector<Text> shownEntries(Component dropDown) const override { return toolkit_.entries(dropDown); }
+    Text shownText(Component editBox) const override { return toolkit_.text(editBox); }
+    Colour shownTextColour(Component label) const override { return toolkit_.textColour(label); }
+    Colour shownBackgroundColour(Component c) const override { return toolkit_.backgroundColour(c); }
+    bool inkBetween(Component canvas, int top, int bottom) override {
+        for (const HeadlessToolkit::Drawn& drawn : toolkit_.canvasImage(canvas)) {
+            if (drawn.y < bottom && drawn.y + HeadlessToolkit::kTextHeight > top) return true;
+        }
+        return false;
+    }
+
+private:
+    HeadlessToolkit toolkit_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Headless, ToolkitConformance,
+                         ::testing::Values(BackendCase{
+                             "headless", [] { return std::make_unique<HeadlessBackend>(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvel::ui::conformance

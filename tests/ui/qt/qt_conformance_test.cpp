@@ -1,0 +1,165 @@
+// The Qt backend passes the toolkit conformance suite, on the offscreen
+// platform: the user acts through real key, mouse, input-method and drag
+// events, and what is shown is read from the widgets.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "drag_and_drop.h"
+#include "toolkit_conformance.h"
+#include "ui/qt/drop_down.h"
+#include "ui/qt/item_label.h"
+#include "ui/qt/log_canvas.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/qt_toolkit.h"
+
+namespace quorvel::ui::conformance {
+namespace {
+
+using qt::toGbk;
+using qt::toQString;
+
+Colour toColour(const std::optional<QColor>& colour) {
+    if (!colour) return kDefaultColour;
+    return static_cast<Colour>(colour->red()) | static_cast<Colour>(colour->green()) << 8 |
+           static_cast<Colour>(colour->blue()) << 16;
+}
+
+class QtBackend : public Backend {
+public:
+    Toolkit& toolkit() override { return toolkit_; }
+
+    void load(EventSink& sink) override {
+        toolkit_.loadForm(sink);
+        if (!QTest::qWaitForWindowExposed(window())) ADD_FAILURE() << "the window never showed";
+    }
+
+    void processEvents() override {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void userChooseEntry(Component dropDown, int index) override {
+        QAbstractItemView* list = openList(dropDown, index);
+        if (list != nullptr) QTest::keyClick(list, Qt::Key_Return);
+    }
+
+    void userCloseListWithoutChoosing(Component dropDown, int index) override {
+        QAbstractItemView* list = openList(dropDown, index);
+        if (list == nullptr) return;
+        QTest::keyClick(list, Qt::Key_Escape);
+        if (!QTest::qWaitFor([list] { return !list->window()->isVisible(); })) {
+            ADD_FAILURE() << "the list stayed open";
+        }
+    }
+
+    void userClickOpen() override {
+        QTest::mouseClick(toolkit_.widget(toolkit_.form().按钮1), Qt::LeftButton);
+    }
+
+    void userDropFiles(const std::vector<Text>& paths) override {
+        QList<QUrl> urls;
+        for (const Text& path : paths) urls << QUrl::fromLocalFile(toQString(path));
+        QMimeData data;
+        data.setUrls(urls);
+        test::dragAndDrop(window(), data, QPoint(2, 2));
+    }
+
+    // Chinese is typed through an input method: its committed text replaces
+    // the selection, here the whole text.
+    void userTypeText(Component editBox, const Text& text) override {
+        auto* edit = qobject_cast<QLineEdit*>(toolkit_.widget(editBox));
+        if (edit == nullptr) return;
+        edit->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(toQString(text));
+        QApplication::sendEvent(edit, &typed);
+    }
+
+    Text shownCaption(Component c) const override {
+        QWidget* w = toolkit_.widget(c);
+        if (c == toolkit_.form().窗口) return toGbk(w->windowTitle());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) return toGbk(group->title());
+        if (auto* button = qobject_cast<QPushButton*>(w)) return toGbk(button->text());
+        if (auto* label = dynamic_cast<qt::ItemLabel*>(w)) return toGbk(label->caption());
+        return {};
+    }
+
+    std::vector<Text> shownEntries(Component dropDown) const override {
+        std::vector<Text> entries;
+        if (QComboBox* box = comboBox(dropDown)) {
+            for (int i = 0; i < box->count(); ++i) entries.push_back(toGbk(box->itemText(i)));
+        }
+        return entries;
+    }
+
+    Text shownText(Component editBox) const override {
+        auto* edit = qobject_cast<QLineEdit*>(toolkit_.widget(editBox));
+        return edit == nullptr ? Text() : toGbk(edit->text());
+    }
+
+    Colour shownTextColour(Component label) const override {
+        auto* shown = dynamic_cast<qt::ItemLabel*>(toolkit_.widget(label));
+        return shown == nullptr ? kDefaultColour : toColour(shown->textColour());
+    }
+
+    Colour shownBackgroundColour(Component c) const override {
+        QWidget* w = toolkit_.widget(c);
+        if (auto* label = dynamic_cast<qt::ItemLabel*>(w)) return toColour(label->background());
+        if (auto* box = dynamic_cast<qt::DropDown*>(w)) return toColour(box->background());
+        return kDefaultColour;
+    }
+
+    bool inkBetween(Component canvas, int top, int bottom) override {
+        auto* shown = dynamic_cast<qt::LogCanvas*>(toolkit_.widget(canvas));
+        if (shown == nullptr) return false;
+        const QImage& image = shown->image();
+        const QRgb background = shown->palette().color(QPalette::Button).rgb();
+        for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != background) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window() const { return toolkit_.widget(toolkit_.form().窗口); }
+    QComboBox* comboBox(Component c) const { return qobject_cast<QComboBox*>(toolkit_.widget(c)); }
+
+    // Opens the drop-down's list and moves to entry `index`; nullptr when
+    // the list never showed.
+    QAbstractItemView* openList(Component dropDown, int index) {
+        QComboBox* box = comboBox(dropDown);
+        if (box == nullptr) {
+            ADD_FAILURE() << "no drop-down " << dropDown;
+            return nullptr;
+        }
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        if (!QTest::qWaitForWindowExposed(list->window())) {
+            ADD_FAILURE() << "the list never opened";
+            return nullptr;
+        }
+        list->setCurrentIndex(list->model()->index(index, 0));
+        return list;
+    }
+
+    qt::QtToolkit toolkit_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, ToolkitConformance,
+                         ::testing::Values(BackendCase{"qt", [] { return std::make_unique<QtBackend>(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvel::ui::conformance
