@@ -123,29 +123,16 @@ Toolkit::Geometry Toolkit::geometry(Component c) const {
     return portGeometry(c);
 }
 
-void Toolkit::setLeft(Component c, int value) {
+void Toolkit::setGeometryField(Component c, int Geometry::*field, int value) {
     Geometry g = geometry(c);
-    g.left = clampPlace(value);
+    g.*field = value;
     portSetGeometry(c, g);
 }
 
-void Toolkit::setTop(Component c, int value) {
-    Geometry g = geometry(c);
-    g.top = clampPlace(value);
-    portSetGeometry(c, g);
-}
-
-void Toolkit::setWidth(Component c, int value) {
-    Geometry g = geometry(c);
-    g.width = clampSize(value);
-    portSetGeometry(c, g);
-}
-
-void Toolkit::setHeight(Component c, int value) {
-    Geometry g = geometry(c);
-    g.height = clampSize(value);
-    portSetGeometry(c, g);
-}
+void Toolkit::setLeft(Component c, int value) { setGeometryField(c, &Geometry::left, clampPlace(value)); }
+void Toolkit::setTop(Component c, int value) { setGeometryField(c, &Geometry::top, clampPlace(value)); }
+void Toolkit::setWidth(Component c, int value) { setGeometryField(c, &Geometry::width, clampSize(value)); }
+void Toolkit::setHeight(Component c, int value) { setGeometryField(c, &Geometry::height, clampSize(value)); }
 
 void Toolkit::setVisible(Component c, bool visible) {
     held(c);

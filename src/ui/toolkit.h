@@ -343,6 +343,8 @@ private:
     // not exist.
     const Held& held(Component c) const;
     Held& held(Component c);
+    // Sets one field of c's place or size to `value`, already clamped.
+    void setGeometryField(Component c, int Geometry::*field, int value);
     Geometry geometry(Component c) const;
     // Makes the component through the port and replays the design's
     // caption and colours onto it.

@@ -69,65 +69,56 @@ W* QtToolkit::as(Component c) const {
     return dynamic_cast<W*>(widget(c));
 }
 
+QWidget* QtToolkit::makeEditBox(Component c, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    QFont font = edit->font();
+    font.setPixelSize(kEditFontPixels);
+    font.setWeight(QFont::Normal);
+    edit->setFont(font);
+    // textEdited: the user's typing only, never setText.
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [this, c](const QString& text) { userEditedText(c, toGbk(text)); });
+    return edit;
+}
+
+QWidget* QtToolkit::makeButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    QObject::connect(button, &QPushButton::clicked, button, [this] { raiseButtonClicked(); });
+    return button;
+}
+
+QWidget* QtToolkit::makeDropDown(Component c, QWidget* parent) {
+    auto* dropDown = new DropDown(parent);
+    // activated: the user accepted an entry, also the one shown, and the
+    // combo box holds it as its current index already.
+    QObject::connect(dropDown, &QComboBox::activated, dropDown, [this, c](int) { raiseEntryChosen(c); });
+    return dropDown;
+}
+
 QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent) {
-    QWidget* made = nullptr;
     switch (kind) {
         case ComponentKind::Window:
             window_ = std::make_unique<MainWindow>();
             windowId_ = c;
-            made = window_.get();
-            break;
-        case ComponentKind::GroupBox:
-            made = new QGroupBox(parent);
-            break;
-        case ComponentKind::EditBox: {
-            auto* edit = new QLineEdit(parent);
-            QFont font = edit->font();
-            font.setPixelSize(kEditFontPixels);
-            font.setWeight(QFont::Normal);
-            edit->setFont(font);
-            // textEdited: the user's typing only, never setText.
-            QObject::connect(edit, &QLineEdit::textEdited, edit,
-                             [this, c](const QString& text) { userEditedText(c, toGbk(text)); });
-            made = edit;
-            break;
-        }
-        case ComponentKind::Button: {
-            auto* button = new QPushButton(parent);
-            QObject::connect(button, &QPushButton::clicked, button, [this] { raiseButtonClicked(); });
-            made = button;
-            break;
-        }
-        case ComponentKind::Label:
-            made = new ItemLabel(parent);
-            break;
-        case ComponentKind::DropDown: {
-            auto* dropDown = new DropDown(parent);
-            // activated: the user accepted an entry, also the one shown, and
-            // the combo box holds it as its current index already.
-            QObject::connect(dropDown, &QComboBox::activated, dropDown,
-                             [this, c](int) { raiseEntryChosen(c); });
-            made = dropDown;
-            break;
-        }
-        case ComponentKind::Canvas:
-            made = new LogCanvas(parent);
-            break;
+            return window_.get();
+        case ComponentKind::GroupBox: return new QGroupBox(parent);
+        case ComponentKind::EditBox: return makeEditBox(c, parent);
+        case ComponentKind::Button: return makeButton(parent);
+        case ComponentKind::Label: return new ItemLabel(parent);
+        case ComponentKind::DropDown: return makeDropDown(c, parent);
+        case ComponentKind::Canvas: return new LogCanvas(parent);
         case ComponentKind::FileDialog:
-        case ComponentKind::DropTarget:
-            break;
+        case ComponentKind::DropTarget: return nullptr;
     }
-    if (made != nullptr) {
-        widgets_[c] = made;
-        // Drops are the window's alone (see MainWindow::acceptFileDrops).
-        if (made != window_.get()) made->setAcceptDrops(false);
-    }
-    return made;
+    return nullptr;
 }
 
 void QtToolkit::portCreate(const ComponentDesign& design) {
     QWidget* made = makeWidget(design.id, design.kind, widget(design.parent));
     if (made == nullptr) return;
+    widgets_[design.id] = made;
+    // Drops are the window's alone (see MainWindow::acceptFileDrops).
+    if (made != window_.get()) made->setAcceptDrops(false);
     // The layer has placed the window centred on the screen already.
     portSetGeometry(design.id, {design.left, design.top, design.width, design.height});
     made->setVisible(design.visible);

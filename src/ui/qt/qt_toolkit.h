@@ -65,6 +65,10 @@ private:
 
     // Makes the widget for a component of `kind` inside `parent`.
     QWidget* makeWidget(Component c, ComponentKind kind, QWidget* parent);
+    // The widgets of the kinds that report the user's actions, wired to them.
+    QWidget* makeEditBox(Component c, QWidget* parent);
+    QWidget* makeButton(QWidget* parent);
+    QWidget* makeDropDown(Component c, QWidget* parent);
     template <typename W>
     W* as(Component c) const;
 
