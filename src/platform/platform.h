@@ -70,13 +70,20 @@ Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian);
 
 // --- Whole files ----------------------------------------------------------
 
+// Which file a path leads to, in the file system's own numbers: the same
+// for two paths to one file, another for a file put in its place.
+struct FileIdentity {
+    std::uint64_t volume = 0;  // the file system that holds the file
+    std::uint64_t file = 0;    // the file's number on that volume
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Identifies one version of a file: a change of any field means the
 // contents may have changed.
 struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modifiedNanoseconds = 0;  // since the epoch
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    FileIdentity identity;
     bool operator==(const FileStamp&) const = default;
 };
 
