@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system services the core needs. Every function here is what
-// an OS port must provide; the POSIX port lives beside this header.
+// an OS port must provide: the files beside this header named *_posix.cpp
+// (and code_page_iconv.cpp) are the POSIX port, the others serve every port.
 // All paths cross this boundary as GBK texts; a port converts them to the
 // system's own file-name encoding (UTF-8 on Linux) at the call.
 
