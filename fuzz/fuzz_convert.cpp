@@ -1,6 +1,7 @@
 // The text conversions on any input: convertRadix with any bases, the
-// number and location readers, hex byte text, splitText and the width and
-// case changes, each with a cheap property that must hold.
+// number and location readers, hex byte text, splitText, the width and
+// case changes and the UTF-8 reader, each with a cheap property that must
+// hold.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -9,12 +10,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/digest.h"
 #include "convert/hex.h"
 #include "convert/numbers.h"
 #include "convert/radix.h"
+#include "convert/utf8.h"
 #include "fuzz_support.h"
 #include "split_check.h"
 
@@ -187,6 +190,26 @@ void checkWidthAndCase(const Text& text) {
                        "case changes disagree on " + escaped(text));
 }
 
+void checkUtf8(const ByteString& raw) {
+    // What the reader takes is a Unicode scalar value, written back in the
+    // same bytes: an overlong form read as a character would not return.
+    std::string_view rest = raw;
+    while (!rest.empty()) {
+        const convert::Utf8Char next = convert::decodeUtf8(rest);
+        QUORVEL_FUZZ_CHECK(next.length <= 4 && next.length <= rest.size(), "UTF-8 length past the bytes");
+        const std::size_t step = next.length == 0 ? 1 : next.length;
+        if (next.length != 0) {
+            QUORVEL_FUZZ_CHECK(next.code <= 0x10FFFF && (next.code < 0xD800 || next.code > 0xDFFF),
+                               "UTF-8 read a surrogate or a code above U+10FFFF");
+            std::string written;
+            convert::appendUtf8(written, next.code);
+            QUORVEL_FUZZ_CHECK(written == rest.substr(0, next.length),
+                               "UTF-8 read back differs: " + escaped(rest.substr(0, next.length)));
+        }
+        rest.remove_prefix(step);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -216,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSplit(text, separator);
     checkSplit(raw, "|");
     checkWidthAndCase(text);
+    checkUtf8(raw);
     for (int base = 2; base <= 36; ++base) QUORVEL_FUZZ_CHECK(!convert::baseInWords(base).empty(), "baseInWords");
     return 0;
 }

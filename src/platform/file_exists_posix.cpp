@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/utf8.h"
 #include "platform/platform.h"
 
 namespace quorvel::platform {
@@ -16,32 +17,20 @@ namespace quorvel::platform {
 namespace {
 
 // Splits UTF-8 into characters so that "?" stands for one character, as
-// it does on Windows; a malformed byte counts as a character of its own.
+// it does on Windows; a byte that starts no well-formed sequence counts as
+// a character of its own, one no Unicode character equals.
 std::u32string characters(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80   ? 1
-                             : lead < 0xC0 ? 0
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF8 ? 4
-                                           : 0;
-        bool wellFormed = length != 0 && i + length <= utf8.size();
-        char32_t code = length <= 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) wellFormed = false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!wellFormed) {
-            out += static_cast<char32_t>(0x110000 + lead);  // outside Unicode
+        const convert::Utf8Char next = convert::decodeUtf8(utf8.substr(i));
+        if (next.length == 0) {
+            out += static_cast<char32_t>(0x110000 + static_cast<unsigned char>(utf8[i]));
             ++i;
         } else {
-            out += code;
-            i += length;
+            out += next.code;
+            i += next.length;
         }
     }
     return out;

@@ -15,8 +15,9 @@ std::optional<FileStamp> fileStamp(const Text& path) {
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.modifiedNanoseconds =
         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    stamp.device = static_cast<std::uint64_t>(info.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    // The device number names the file system, the inode number the file.
+    stamp.identity.volume = static_cast<std::uint64_t>(info.st_dev);
+    stamp.identity.file = static_cast<std::uint64_t>(info.st_ino);
     return stamp;
 }
 

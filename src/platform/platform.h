@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system services the core needs. Every function here is what
-// an OS port must provide; the POSIX port lives beside this header.
+// an OS port must provide: the files beside this header named *_posix.cpp
+// (and code_page_iconv.cpp) are the POSIX port, the others serve every port.
 // All paths cross this boundary as GBK texts; a port converts them to the
 // system's own file-name encoding (UTF-8 on Linux) at the call.
 
@@ -70,13 +71,20 @@ Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian);
 
 // --- Whole files ----------------------------------------------------------
 
+// Which file a path leads to, in the file system's own numbers: the same
+// for two paths to one file, another for a file put in its place.
+struct FileIdentity {
+    std::uint64_t volume = 0;  // the file system that holds the file
+    std::uint64_t file = 0;    // the file's number on that volume
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Identifies one version of a file: a change of any field means the
 // contents may have changed.
 struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modifiedNanoseconds = 0;  // since the epoch
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    FileIdentity identity;
     bool operator==(const FileStamp&) const = default;
 };
 

@@ -24,8 +24,8 @@ TEST(FileStamp, DescribesARegularFile) {
     const auto stamp = fileStamp(gbkPath(path));
     ASSERT_TRUE(stamp.has_value());
     EXPECT_EQ(stamp->size, 5u);
-    EXPECT_EQ(stamp->device, static_cast<std::uint64_t>(info.st_dev));
-    EXPECT_EQ(stamp->inode, static_cast<std::uint64_t>(info.st_ino));
+    EXPECT_EQ(stamp->identity.volume, static_cast<std::uint64_t>(info.st_dev));
+    EXPECT_EQ(stamp->identity.file, static_cast<std::uint64_t>(info.st_ino));
     EXPECT_EQ(stamp->modifiedNanoseconds, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec);
     // Both times come from the same clock, so a file never dates after now.
     EXPECT_LE(stamp->modifiedNanoseconds, nowNanoseconds());
@@ -48,6 +48,7 @@ TEST(FileStamp, ChangesWithTheContentsAndTheFile) {
     ASSERT_TRUE(replaced.has_value());
     EXPECT_EQ(replaced->size, first->size);
     EXPECT_EQ(replaced->modifiedNanoseconds, first->modifiedNanoseconds);
+    EXPECT_NE(replaced->identity, first->identity);
     EXPECT_NE(replaced, first);
 
     test::writeFile(path, "k=22");

@@ -1,4 +1,4 @@
-// GBK (code page 936) to and from Unicode through iconv. glibc's "CP936"
+// GBK (code page 936) to and from UTF-8 through iconv. glibc's "CP936"
 // is the Windows table: 0x80 is the euro sign.
 
 #include <errno.h>
@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "convert/utf8.h"
 #include "platform/platform.h"
 
 namespace quorvel::platform {
@@ -67,53 +69,6 @@ bool isGbkTrailByte(unsigned char byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
-// Returns the byte count of the well-formed UTF-8 sequence at `text`
-// (at most `left` bytes), or 0 when it is not one.
-std::size_t utf8SequenceLength(const unsigned char* text, std::size_t left) {
-    unsigned char lead = text[0];
-    std::size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < length) return 0;
-    if (text[1] < low || text[1] > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (text[i] < 0x80 || text[i] > 0xBF) return 0;
-    }
-    return length;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string gbkToUtf8(const Text& gbk) {
@@ -154,7 +109,7 @@ Text utf8ToGbk(const std::string& utf8, bool* lossless) {
         }
         if (converter.convert(in, inLeft, out) == 0) break;
         // A character GBK lacks, or a malformed sequence: one "?" each.
-        std::size_t skip = utf8SequenceLength(reinterpret_cast<const unsigned char*>(in), inLeft);
+        std::size_t skip = convert::decodeUtf8(std::string_view(in, inLeft)).length;
         if (skip == 0) skip = 1;
         out += '?';
         replaced = true;
@@ -163,38 +118,6 @@ Text utf8ToGbk(const std::string& utf8, bool* lossless) {
     }
     if (lossless != nullptr) *lossless = !replaced;
     return out;
-}
-
-Text utf16ToGbk(const std::string& utf16Bytes, bool bigEndian) {
-    // Decode by hand so that unpaired surrogates become "?" on their own.
-    std::string utf8;
-    utf8.reserve(utf16Bytes.size() * 3 / 2);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf16Bytes.data());
-    const std::size_t units = utf16Bytes.size() / 2;
-    auto unitAt = [&](std::size_t i) -> char32_t {
-        unsigned char first = bytes[2 * i];
-        unsigned char second = bytes[2 * i + 1];
-        return bigEndian ? static_cast<char32_t>((first << 8) | second)
-                         : static_cast<char32_t>((second << 8) | first);
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        char32_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
-            char32_t next = unitAt(i + 1);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                appendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            utf8 += '?';
-        } else {
-            appendUtf8(utf8, unit);
-        }
-    }
-    if (utf16Bytes.size() % 2 != 0) utf8 += '?';  // half a code unit at the end
-    return utf8ToGbk(utf8);
 }
 
 }  // namespace quorvel::platform
