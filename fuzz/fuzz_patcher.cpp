@@ -162,7 +162,9 @@ public:
             allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
         }
         const std::optional<Model::ChecksumRule> checksum = model.checksumRule();
-        if (checksum) allowed.push_back(checksum->range());
+        const auto oldEnd = static_cast<std::int64_t>(before.size());
+        // A digest whose destination lies past the old end writes nothing.
+        if (checksum && checksum->destination <= oldEnd) allowed.push_back(checksum->range());
 
         if (entry < 0) {
             toolkit_.userAcceptEmptyList(list);
@@ -205,8 +207,14 @@ public:
             }
             if (checksum) {
                 const ByteString digest = checksum->digest(expected);
-                if (quorvel::fuzz::writable(checksum->destination, digest.size())) {
+                if (checksum->end.value_or(static_cast<std::int64_t>(expected.size())) < checksum->start) {
+                    lines.push_back(texts::kChecksumRangeReversed);
+                } else if (checksum->destination > oldEnd) {
+                    lines.push_back(texts::kChecksumPastEnd);
+                } else if (quorvel::fuzz::writable(checksum->destination, digest.size())) {
                     quorvel::fuzz::writeAt(expected, checksum->destination, digest);
+                } else {
+                    lines.push_back(texts::kChecksumWriteFailed);
                 }
             }
         }

@@ -61,7 +61,7 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
         if (bytes && !bytes->empty()) outcome.writes.push_back({position, *bytes, written});
         outcome.logLines.push_back(resultLine(positionHex, option, itemName, written));
     }
-    fixChecksum(session, *profile, outcome);
+    fixChecksum(session, *profile, length, outcome);
     return outcome;
 }
 

@@ -44,9 +44,14 @@ Outcome loadTarget(Session& session, const Text& path);
 Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber);
 
 // Recomputes the profile's "效验文件" digest over its range of the target
-// and writes it at its destination, recording the write in `outcome`;
-// writes nothing when the rule is empty, has fewer than four fields or
-// names a negative offset.
-void fixChecksum(Session& session, const profile::Profile& profile, Outcome& outcome);
+// and writes it at its destination, recording the write in `outcome`.
+// Offsets are read as a pick reads 定位; the kind is MD5 when it reads
+// "md5" in any case, CRC-32 otherwise. Writes nothing when the rule is
+// empty, has fewer than four fields or names a negative offset; writes
+// nothing and logs why when the range ends before it starts or the
+// destination lies past `endBeforePick` (the target's length when the pick
+// began); logs a digest write the file refused.
+void fixChecksum(Session& session, const profile::Profile& profile, std::int32_t endBeforePick,
+                 Outcome& outcome);
 
 }  // namespace quorvel::patching

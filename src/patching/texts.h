@@ -39,6 +39,20 @@ inline constexpr char kOutOfRange[] =
 inline constexpr char kPositionFailed[] =
     "\xA1\xFA \xBB\xF1\xC8\xA1\xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
 
+// The checksum, when its rule is refused or its write fails: the option's
+// bytes are written all the same.
+// → 效验值位置超出文件范围,未写入!
+inline constexpr char kChecksumPastEnd[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xD6\xB5\xCE\xBB\xD6\xC3\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE"
+    "\xB7\xB6\xCE\xA7,\xCE\xB4\xD0\xB4\xC8\xEB!";
+// → 效验范围结尾在起点之前,未写入!
+inline constexpr char kChecksumRangeReversed[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xB7\xB6\xCE\xA7\xBD\xE1\xCE\xB2\xD4\xDA\xC6\xF0\xB5\xE3"
+    "\xD6\xAE\xC7\xB0,\xCE\xB4\xD0\xB4\xC8\xEB!";
+// → 效验值写入失败!
+inline constexpr char kChecksumWriteFailed[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xD6\xB5\xD0\xB4\xC8\xEB\xCA\xA7\xB0\xDC!";
+
 // Pieces of the result line: 0x1A0 --> EB90  name  [label]  --OK--
 inline constexpr char kResultHexPrefix[] = "0x";
 inline constexpr char kResultArrow[] = " --> ";
