@@ -55,7 +55,7 @@ int Model::probedEntry(const Text& section, const ByteString& file) const {
     const int count = profile::countOptions(profilePath_, section, keys::kOptionPrefix);
     for (int j = 1; j <= count; ++j) {
         const Option candidate = option(section, j);
-        if (candidate.hasByteText && candidate.byteText == present) return j - 1;
+        if (candidate.hasByteText && convert::toUpperCase(candidate.byteText) == present) return j - 1;
     }
     return -1;
 }

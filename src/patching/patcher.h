@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "convert/text.h"
 #include "patching/outcome.h"
@@ -34,13 +35,20 @@ StartUp startUp(Session& session);
 
 // Makes the file at `path` (the path box's text) the target and selects in
 // every item's drop-down the option whose bytes are present. Gives the
-// open-failure line, and no selections, when the file cannot be opened.
+// open-failure line, and clears every selection, when the file cannot be
+// opened.
 Outcome loadTarget(Session& session, const Text& path);
+
+// Returns, for item k (0-based), the entry of the option whose byte text
+// names the bytes at its location in the open target, letter case aside;
+// -1 where none does, and for every item when no target is open.
+std::vector<int> probeSelections(const Session& session, const profile::Profile& profile);
 
 // Writes option `optionNumber` (1-based) of item `itemIndex` (1-based) at
 // the item's location, logs the result and fixes the checksum.
 // `pathBoxText` is the path box's text: empty, it asks to open a target
-// first. Writes nothing, and says why in the log, when a check fails.
+// first. Writes nothing, says why in the log, and gives the selections a
+// probe finds, when a check fails or the file refuses the bytes.
 Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber);
 
 // Recomputes the profile's "效验文件" digest over its range of the target

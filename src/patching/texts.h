@@ -11,6 +11,8 @@ inline constexpr char kInitFailedTitle[] = "\xCC\xE1\xCA\xBE";                  
 inline constexpr char kProfileMissing[] =
     "\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC,"
     "\xC1\xAA\xCF\xB5\xCE\xD2---> \xB7\xC9\xD0\xC5:";
+// → 未找到配置文件: (the profile's path follows)
+inline constexpr char kProfileLookedFor[] = "\xA1\xFA \xCE\xB4\xD5\xD2\xB5\xBD\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE:";
 // The banner's two fragments, kept as the hex text of their GBK bytes:
 // "→ 软件主程序 " and " by KESTOW       软件配置文件 ".
 inline constexpr char kBannerHeadHex[] = "A1FA20C8EDBCFED6F7B3CCD0F220";
