@@ -3,6 +3,13 @@
 // the system's ANSI page (Chinese, English, Japanese Windows alike). Runs
 // are converted whole; only a run with a bad or unmapped character is gone
 // through one character at a time, to replace just that one.
+//
+// Code page 936 answers the pairs GBK leaves unassigned (its user-defined
+// areas and the gaps in its rows, A2 E3 among them) with private-use
+// characters U+E000..U+F8FF, and maps those back to the pairs; iconv's
+// CP936 knows none of them. Private-use answers count as unmapped here in
+// both directions, so that every port gives the same texts: such a pair
+// becomes U+FFFD, such a character "?".
 
 #include <windows.h>
 
@@ -23,12 +30,22 @@ constexpr UINT kGbk = 936;
 constexpr wchar_t kReplacement = 0xFFFD;
 constexpr wchar_t kEuro = 0x20AC;
 
+bool isPrivateUse(wchar_t unit) { return unit >= 0xE000 && unit <= 0xF8FF; }
+
+bool holdsPrivateUse(std::wstring_view wide) {
+    for (const wchar_t unit : wide) {
+        if (isPrivateUse(unit)) return true;
+    }
+    return false;
+}
+
 bool isGbkTrailByte(unsigned char byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
 }
 
 // Appends the UTF-16 form of GBK bytes that are whole characters; false,
-// with nothing appended, when the code page maps some of them to nothing.
+// with nothing appended, when the code page maps some of them to nothing
+// or to a private-use character.
 bool appendStrict(std::string_view gbk, std::wstring& out) {
     if (gbk.empty()) return true;
     const int size = static_cast<int>(gbk.size());
@@ -36,7 +53,8 @@ bool appendStrict(std::string_view gbk, std::wstring& out) {
     if (units <= 0) return false;
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(units));
-    if (MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data(), size, out.data() + at, units) != units) {
+    if (MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data(), size, out.data() + at, units) != units ||
+        holdsPrivateUse(std::wstring_view(out).substr(at))) {
         out.resize(at);
         return false;
     }
@@ -44,9 +62,11 @@ bool appendStrict(std::string_view gbk, std::wstring& out) {
 }
 
 // Appends the GBK form of whole UTF-16 characters; false, with nothing
-// appended, when GBK lacks one of them (no best-fit look-alikes).
+// appended, when GBK lacks one of them (no best-fit look-alikes; a
+// private-use character counts as lacking).
 bool appendStrict(std::wstring_view wide, Text& out) {
     if (wide.empty()) return true;
+    if (holdsPrivateUse(wide)) return false;
     const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     const int bytes =

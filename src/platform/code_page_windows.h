@@ -10,12 +10,14 @@
 namespace quorvel::platform::windows {
 
 // Returns `gbk` as UTF-16; 0x80 is the euro sign, a byte sequence that is
-// no GBK character becomes U+FFFD (one for an unmapped pair, one per other
+// no GBK character becomes U+FFFD (one for an unmapped pair, a pair the
+// code page answers with a private-use character included; one per other
 // bad byte).
 std::wstring gbkToWide(std::string_view gbk);
 
 // Returns UTF-16 as GBK; each character GBK lacks (a surrogate pair counts
-// as one) and each unpaired surrogate becomes "?". `lossless`, when given,
+// as one; a private-use character counts as lacking) and each unpaired
+// surrogate becomes "?". `lossless`, when given,
 // tells whether nothing was replaced.
 Text wideToGbk(std::wstring_view wide, bool* lossless = nullptr);
 

@@ -78,11 +78,13 @@ bool fileExists(const Text& path);
 // --- Code pages -----------------------------------------------------------
 
 // Returns `gbk` (code page 936, 0x80 is the euro sign) as UTF-8; a byte
-// sequence that is no GBK character becomes U+FFFD.
+// sequence that is no GBK character becomes U+FFFD, and so does a pair GBK
+// leaves unassigned (A2 E3, the user-defined areas), to which Windows's
+// code page 936 alone gives a private-use character.
 std::string gbkToUtf8(const Text& gbk);
 
-// Returns `utf8` as GBK; a character GBK lacks, or an invalid sequence,
-// becomes "?". `lossless`, when given, tells whether nothing was replaced.
+// Returns `utf8` as GBK; a character GBK lacks (every private-use
+// character U+E000..U+F8FF among them), or an invalid sequence, becomes "?". `lossless`, when given, tells whether nothing was replaced.
 Text utf8ToGbk(const std::string& utf8, bool* lossless = nullptr);
 
 // Returns UTF-16 text (little- or big-endian bytes, no byte-order mark) as

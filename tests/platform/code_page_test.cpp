@@ -55,13 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadGbkCase{"LeadAtEnd", "a\x81", "a" + kReplacement},
                       BadGbkCase{"LeadBeforeAscii", "\x81" "0", kReplacement + "0"},
                       // A2 E3 is a well-formed pair that code page 936 leaves unmapped.
-                      BadGbkCase{"UnmappedPair", "\xA2\xE3" "x", kReplacement + "x"}),
+                      BadGbkCase{"UnmappedPair", "\xA2\xE3" "x", kReplacement + "x"},
+                      // Pairs GBK leaves unassigned, which Windows's code page 936
+                      // answers with private-use characters (U+E766, U+E000, U+E234,
+                      // U+E4C5, U+E4C6): unmapped on every system.
+                      BadGbkCase{"UnassignedPairInRowTwo", "a\xA2\xAB", "a" + kReplacement},
+                      BadGbkCase{"UserDefinedAreaOne", "\xAA\xA1" "b", kReplacement + "b"},
+                      BadGbkCase{"UserDefinedAreaTwo", "\xF8\xA1\xFE\xFE", kReplacement + kReplacement},
+                      BadGbkCase{"UserDefinedAreaThree", "\xA1\x40" "\xB3\xCC", kReplacement + "程"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8ToGbk, CharactersGbkLacksBecomeQuestionMarks) {
     bool lossless = true;
     EXPECT_EQ(utf8ToGbk("a😀b程", &lossless), "a?b" + gbk("程"));
     EXPECT_FALSE(lossless);
+}
+
+// GBK has no private-use characters, although Windows's code page 936
+// maps some to the pairs it leaves unassigned (U+E76C to A2 E3, U+E000 to
+// AA A1, U+F8F5 to the single byte FF).
+TEST(Utf8ToGbk, PrivateUseCharactersBecomeQuestionMarks) {
+    bool lossless = true;
+    EXPECT_EQ(utf8ToGbk("a\uE76Cb", &lossless), "a?b");
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(utf8ToGbk("\uE000\uE4C6\uF8F5" "程"), "???" + gbk("程"));
 }
 
 TEST(Utf8ToGbk, MalformedSequencesBecomeQuestionMarks) {
@@ -121,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Utf16Case{"Ascii", {'k', '=', '1'}, "k=1"},
                           Utf16Case{"Chinese", {0x7A0B, 0x5E8F}, "程序"},
                           Utf16Case{"Euro", {0x20AC}, "€"},
+                          // A private-use character is one GBK lacks.
+                          Utf16Case{"PrivateUse", {'a', 0xE76C, 0xE000, 'b'}, "a??b"},
                           // One character outside the basic plane: one "?".
                           Utf16Case{"SurrogatePair", {'a', 0xD83D, 0xDE00, 'b'}, "a?b"},
                           Utf16Case{"LoneHighSurrogate", {'a', 0xD83D, 'b'}, "a?b"},

@@ -150,5 +150,12 @@ TEST(GbkPathOfWide, LosslessPathsKeepTheirGbkForm) {
     EXPECT_EQ(gbkPathOfWide(u"C:\\\u20AC.dat"), "C:\\\x80.dat");
 }
 
+// A private-use character has no GBK form, although code page 936 would
+// give it the pair A2 E3: the path is lossy (no short name for a path that
+// names nothing).
+TEST(GbkPathOfWide, PrivateUseCharactersAreLost) {
+    EXPECT_EQ(gbkPathOfWide(u"Z:\\no-such-folder\\\uE76C.dat"), "Z:\\no-such-folder\\?.dat");
+}
+
 }  // namespace
 }  // namespace quorvel::platform
