@@ -140,7 +140,7 @@ TEST_F(ApplyTest, PickThatWritesNothingShowsWhatTheTargetHolds) {
     EXPECT_EQ(lastLine(), kOpenFirst);
     EXPECT_EQ(selection(1), 0);
 
-    toolkit.userDropFiles({(dir.path() / "missing.bin").string()});
+    toolkit.userDropFiles({pathBeside("missing.bin")});
     choose(1, 0);
     EXPECT_EQ(lastLine(), kOutOfRange);
     EXPECT_EQ(selection(1), -1);  // no file is open
@@ -186,7 +186,7 @@ TEST_F(ApplyTest, EmptyPathBoxAsksToOpenAndTakesTheFocus) {
 
 TEST_F(ApplyTest, AfterAFailedLoadEveryPickIsOutOfRange) {
     startWith(oneItemProfile("1", kOnOff), std::string(4, '\0'));
-    toolkit.userDropFiles({(dir.path() / "missing.bin").string()});
+    toolkit.userDropFiles({pathBeside("missing.bin")});
     choose(1, 1);
     EXPECT_EQ(lastLine(), kOutOfRange);
     EXPECT_EQ(target(), std::string(4, '\0'));

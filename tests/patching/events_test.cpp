@@ -53,8 +53,8 @@ TEST_F(EventsTest, DroppedFileLoadsWithoutWriting) {
 }
 
 TEST_F(EventsTest, DroppedFolderFailsToOpen) {
-    toolkit.userDropFiles({dir.path().string()});
-    EXPECT_EQ(pathBox(), dir.path().string());
+    toolkit.userDropFiles({gbkPath(dir.path())});
+    EXPECT_EQ(pathBox(), gbkPath(dir.path()));
     EXPECT_EQ(lastLine(), kOpenFailed);
 }
 

@@ -21,8 +21,8 @@ TEST_F(FaultsTest, ReadOnlyTargetFailsToOpenAndIsNotWritten) {
     namespace fs = std::filesystem;
     const std::string path = writeTarget("ro.bin", "\0\0\0\0"s);
     const std::string writable = writeTarget("rw.bin", "\0\0\0\0"s);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+    fs::permissions(dir.path() / "ro.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path() / "rw.bin", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
                                                  fs::perms::others_exec));
     start();
     // Root may write any file: drop to an ordinary user, as a user would be.
@@ -79,13 +79,13 @@ TEST_F(FaultsTest, RefusedDigestWriteIsLogged) {
 
 TEST_F(FaultsTest, TargetOf2GiBIsRefused) {
     const std::string path = writeTarget("huge.bin", "");
-    std::filesystem::resize_file(path, std::uintmax_t{1} << 31);  // sparse
+    std::filesystem::resize_file(dir.path() / "huge.bin", std::uintmax_t{1} << 31);  // sparse
     start();
     toolkit.userDropFiles({path});
     EXPECT_EQ(lastLine(), kOpenFailed);
     choose(1, 1);
     EXPECT_EQ(lastLine(), kOutOfRange);
-    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{1} << 31);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "huge.bin"), std::uintmax_t{1} << 31);
 }
 
 TEST_F(FaultsTest, ManyLoadsKeepTheDescriptorCountFlat) {

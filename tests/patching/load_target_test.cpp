@@ -21,7 +21,7 @@ TEST_P(ProbeTest, SelectsTheOptionInForce) {
     start();
     toolkit.setSelection(dropDown(1), 0);  // a stale selection must not survive
 
-    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    toolkit.userDropFiles({pathBeside("target.bin")});
     EXPECT_EQ(lastLine(), kLoaded);
     EXPECT_EQ(selection(1), c.expectedSelection);
     EXPECT_EQ(target(), c.target) << "probing must never write";
@@ -66,12 +66,12 @@ TEST_F(ProgramTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
     start();
     writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=new|00\n选项2=renamed|41\n选项3=added|42\n");
 
-    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    toolkit.userDropFiles({pathBeside("target.bin")});
     EXPECT_EQ(selection(1), 1);
 
     // An option added after start-up has no entry: the selection is cleared.
     writeTarget("target.bin", "\0B"s);
-    toolkit.userDropFiles({(dir.path() / "target.bin").string()});
+    toolkit.userDropFiles({pathBeside("target.bin")});
     EXPECT_EQ(selection(1), -1);
 }
 
@@ -82,7 +82,7 @@ TEST_F(ProgramTest, FailedLoadClearsSelectionsAndShowsThePath) {
     toolkit.userDropFiles({good});
     ASSERT_EQ(selection(1), 1);
 
-    const std::string missing = (dir.path() / "missing.bin").string();
+    const std::string missing = pathBeside("missing.bin");
     toolkit.userDropFiles({missing});
     EXPECT_EQ(pathBox(), missing);
     EXPECT_EQ(lastLine(), kOpenFailed);

@@ -23,7 +23,7 @@ TEST_P(ReadAheadTest, GivesTheRangeInOrderAndStopsAtTheEnd) {
     std::string bytes(static_cast<std::size_t>(c.fileSize), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     ScratchDir dir;
-    auto file = platform::TargetFile::open(dir.write("t.bin", bytes).string());
+    auto file = platform::TargetFile::open(test::gbkPath(dir.write("t.bin", bytes)));
     ASSERT_NE(file, nullptr);
     file->seekFromStart(c.start);
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ReadAheadTest,
 
 TEST(ReadAheadStop, LeavingEarlyEndsTheReader) {
     ScratchDir dir;
-    auto file = platform::TargetFile::open(dir.write("t.bin", std::string(5 * kPiece, 'x')).string());
+    auto file = platform::TargetFile::open(gbkPath(dir.write("t.bin", std::string(5 * kPiece, 'x'))));
     ASSERT_NE(file, nullptr);
     ReadAhead pieces(*file, 5 * kPiece);
     EXPECT_EQ(pieces.next().size(), static_cast<std::size_t>(kPiece));

@@ -10,7 +10,7 @@ namespace {
 std::string demoFile(const char* name) { return readFile(sourceDataDir("../examples/demo") / name); }
 
 TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
-    dir.write("quorvel.ini", demoFile("quorvel.ini"));
+    writeProfileBytes(demoFile("quorvel.ini"));
     const std::string before = demoFile("config.bin");
     writeTarget("config.bin", before);
     start();
@@ -19,7 +19,7 @@ TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(utf8(toolkit.dialogFilter()), "config.bin|config.bin");
     EXPECT_EQ(log(),
               (std::vector<std::string>{kBannerStart + "1.2", "→ 修改前请先备份文件", kLoaded}));
-    EXPECT_EQ(pathBox(), (dir.path() / "config.bin").string());
+    EXPECT_EQ(pathBox(), pathBeside("config.bin"));
 
     // Three items in two columns: one extra row.
     ASSERT_EQ(itemCount(), 3);
@@ -62,7 +62,7 @@ TEST_F(ProgramTest, WorkedExampleStartsLoadsAndApplies) {
 }
 
 TEST_F(ProgramTest, RefusedDropTargetShowsMessageBoxAndStops) {
-    dir.write("quorvel.ini", demoFile("quorvel.ini"));
+    writeProfileBytes(demoFile("quorvel.ini"));
     toolkit.setDropTargetAnswer(false);
     start();
 
@@ -83,8 +83,8 @@ TEST_F(ProgramTest, MissingProfileSaysWhereItWasLookedForAndStops) {
     start();
 
     EXPECT_EQ(log(), (std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345",
-                                               "→ 未找到配置文件:" + (dir.path() / "quorvel.ini").string()}));
-    EXPECT_EQ(session().profilePath, (dir.path() / "quorvel.ini").string());
+                                               "→ 未找到配置文件:" + utf8(pathBeside(profileFileName()))}));
+    EXPECT_EQ(session().profilePath, pathBeside(profileFileName()));
     EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");
     EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
@@ -128,7 +128,7 @@ TEST_F(ProgramTest, DefaultTargetInSubFolderWithBackslash) {
     writeTarget("saves/slot1.dat", "A");
     start();
 
-    EXPECT_EQ(pathBox(), (dir.path() / "saves" / "slot1.dat").string());
+    EXPECT_EQ(pathBox(), gbkPath(dir.path() / "saves" / "slot1.dat"));
     EXPECT_EQ(lastLine(), kLoaded);
     EXPECT_EQ(selection(1), 0);
 }
@@ -142,7 +142,7 @@ TEST_P(DefaultTargetTest, FolderOrPatternFailsToOpen) {
     dir.write("one.dat", "x");
     writeProfile(std::string("[程序]\n文件名=") + GetParam() + "|*.*\n");
     start();
-    EXPECT_EQ(pathBox(), (dir.path() / GetParam()).string());
+    EXPECT_EQ(pathBox(), pathBeside(GetParam()));
     EXPECT_EQ(lastLine(), kOpenFailed);
 }
 

@@ -11,12 +11,13 @@ namespace quorvel::platform {
 namespace {
 
 using test::gbk;
+using test::utf8Path;
 
 // A link is an entry even when what it names is gone.
 TEST(FileExistsPosix, DanglingLinkExists) {
     test::ScratchDir scratch;
     std::filesystem::create_directory_symlink(scratch.path() / "gone", scratch.path() / "dangling");
-    EXPECT_TRUE(fileExists(gbk(scratch.path().string() + "/dangling")));
+    EXPECT_TRUE(fileExists(gbk(utf8Path(scratch.path()) + "/dangling")));
 }
 
 struct IllFormedNameCase {
@@ -35,7 +36,7 @@ class FileExistsIllFormedName : public ::testing::TestWithParam<IllFormedNameCas
 TEST_P(FileExistsIllFormedName, EveryBadByteIsOneCharacter) {
     test::ScratchDir scratch;
     scratch.write(GetParam().entry, "x");
-    EXPECT_EQ(fileExists(scratch.path().string() + "/" + GetParam().pattern), GetParam().exists)
+    EXPECT_EQ(fileExists(gbk(utf8Path(scratch.path())) + "/" + GetParam().pattern), GetParam().exists)
         << test::showBytes(GetParam().entry);
 }
 

@@ -12,6 +12,8 @@ namespace quorvel::platform {
 namespace {
 
 using test::gbk;
+using test::gbkPath;
+using test::utf8Path;
 
 struct ExistsCase {
     const char* name;
@@ -35,7 +37,7 @@ protected:
         delete scratch_;
         scratch_ = nullptr;
     }
-    static Text pathOf(const std::string& relative) { return gbk(scratch_->path().string() + "/" + relative); }
+    static Text pathOf(const std::string& relative) { return gbk(utf8Path(scratch_->path()) + "/" + relative); }
 
     static test::ScratchDir* scratch_;
 };
@@ -73,16 +75,16 @@ TEST(FileExistsText, EmptyPathIsFalse) { EXPECT_FALSE(fileExists("")); }
 TEST(FileExistsText, BracketsAreOrdinaryCharacters) {
     test::ScratchDir scratch;
     scratch.write("[x].dat", "x");
-    EXPECT_TRUE(fileExists(gbk(scratch.path().string() + "/[x].dat")));
-    EXPECT_TRUE(fileExists(gbk(scratch.path().string() + "/[x]*")));
-    EXPECT_FALSE(fileExists(gbk(scratch.path().string() + "/x*")));
+    EXPECT_TRUE(fileExists(gbk(utf8Path(scratch.path()) + "/[x].dat")));
+    EXPECT_TRUE(fileExists(gbk(utf8Path(scratch.path()) + "/[x]*")));
+    EXPECT_FALSE(fileExists(gbk(utf8Path(scratch.path()) + "/x*")));
 }
 
 TEST(FileExistsText, RelativePathsStartAtTheCurrentDirectory) {
     test::ScratchDir scratch;
     scratch.write("save.dat", "x");
     const Text before = currentDirectory();
-    ASSERT_TRUE(setCurrentDirectory(gbk(scratch.path().string())));
+    ASSERT_TRUE(setCurrentDirectory(gbkPath(scratch.path())));
     EXPECT_TRUE(fileExists("save.dat"));
     EXPECT_TRUE(fileExists("*.dat"));
     EXPECT_FALSE(fileExists("*.txt"));

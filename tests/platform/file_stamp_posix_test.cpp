@@ -14,8 +14,7 @@ namespace quorvel::platform {
 namespace {
 
 using test::gbk;
-
-Text gbkPath(const std::filesystem::path& path) { return gbk(path.string()); }
+using test::gbkPath;
 
 TEST(FileStampPosix, IsMadeOfTheFilesStatus) {
     test::ScratchDir scratch;

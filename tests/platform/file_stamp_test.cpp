@@ -2,6 +2,7 @@
 // made of, and FIFOs, are in file_stamp_posix_test.cpp.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,8 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using test::gbk;
-
-Text gbkPath(const std::filesystem::path& path) { return gbk(path.string()); }
+using test::gbkPath;
 
 TEST(FileStamp, DescribesARegularFile) {
     test::ScratchDir scratch;
@@ -29,13 +29,19 @@ TEST(FileStamp, DescribesARegularFile) {
 TEST(FileStamp, ChangesWithTheContentsAndTheFile) {
     test::ScratchDir scratch;
     const auto path = scratch.write("a.ini", "k=1");
-    const auto first = fileStamp(gbkPath(path));
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(fileStamp(gbkPath(path)), first);
+    const auto unchanged = fileStamp(gbkPath(path));
+    ASSERT_TRUE(unchanged.has_value());
+    EXPECT_EQ(fileStamp(gbkPath(path)), unchanged);
 
     // A file put in its place is another file, even with the same size and time.
+    // Both get the same whole-second time: MinGW's std::filesystem sets file
+    // times to the second only.
     const auto other = scratch.write("b.ini", "k=2");
-    std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+    const auto when = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path));
+    std::filesystem::last_write_time(path, when);
+    std::filesystem::last_write_time(other, when);
+    const auto first = fileStamp(gbkPath(path));
+    ASSERT_TRUE(first.has_value());
     std::filesystem::rename(other, path);
     const auto replaced = fileStamp(gbkPath(path));
     ASSERT_TRUE(replaced.has_value());

@@ -10,10 +10,11 @@ namespace quorvel::platform {
 namespace {
 
 using test::gbk;
+using test::gbkPath;
 
 TEST(ProgramLocation, IsTheRunningTestProgram) {
     const ProgramLocation location = programLocation();
-    EXPECT_EQ(location.directory, gbk(std::filesystem::canonical(QUORVEL_TEST_PROGRAM_DIR).string()));
+    EXPECT_EQ(location.directory, gbkPath(std::filesystem::canonical(QUORVEL_TEST_PROGRAM_DIR)));
     EXPECT_EQ(location.fileName, gbk(QUORVEL_TEST_PROGRAM_NAME));
 }
 
@@ -29,10 +30,10 @@ private:
 
 TEST_F(CurrentDirectoryTest, SetThenReadGivesTheSameFolder) {
     test::ScratchDir scratch;
-    const auto folder = std::filesystem::canonical(scratch.path()) / "目录";
+    const auto folder = std::filesystem::canonical(scratch.path()) / test::pathFromUtf8("目录");
     std::filesystem::create_directory(folder);
-    ASSERT_TRUE(setCurrentDirectory(gbk(folder.string())));
-    EXPECT_EQ(currentDirectory(), gbk(folder.string()));
+    ASSERT_TRUE(setCurrentDirectory(gbkPath(folder)));
+    EXPECT_EQ(currentDirectory(), gbkPath(folder));
     EXPECT_EQ(std::filesystem::current_path(), folder);
 }
 
@@ -43,7 +44,7 @@ TEST_F(CurrentDirectoryTest, RootKeepsItsSeparator) {
 
 TEST_F(CurrentDirectoryTest, EnteringTheProgramsFolderMakesItCurrent) {
     test::ScratchDir scratch;
-    ASSERT_TRUE(setCurrentDirectory(gbk(scratch.path().string())));
+    ASSERT_TRUE(setCurrentDirectory(gbkPath(scratch.path())));
     ASSERT_TRUE(enterProgramDirectory());
     EXPECT_EQ(currentDirectory(), programLocation().directory);
 }
@@ -51,8 +52,8 @@ TEST_F(CurrentDirectoryTest, EnteringTheProgramsFolderMakesItCurrent) {
 TEST_F(CurrentDirectoryTest, RefusedChangeLeavesTheDirectory) {
     test::ScratchDir scratch;
     const Text before = currentDirectory();
-    EXPECT_FALSE(setCurrentDirectory(gbk((scratch.path() / "missing").string())));
-    EXPECT_FALSE(setCurrentDirectory(gbk(scratch.write("file.dat", "x").string())));
+    EXPECT_FALSE(setCurrentDirectory(gbkPath(scratch.path() / "missing")));
+    EXPECT_FALSE(setCurrentDirectory(gbkPath(scratch.write("file.dat", "x"))));
     EXPECT_FALSE(setCurrentDirectory(""));
     EXPECT_EQ(currentDirectory(), before);
 }

@@ -23,7 +23,9 @@ inline constexpr std::int32_t kLargestOffset = std::numeric_limits<std::int32_t>
 // each port's test file).
 extern const std::filesystem::path kDevice;
 
-inline std::unique_ptr<TargetFile> openPath(const std::filesystem::path& path) { return TargetFile::open(test::gbk(path.string())); }
+inline std::unique_ptr<TargetFile> openPath(const std::filesystem::path& path) {
+    return TargetFile::open(test::gbkPath(path));
+}
 
 // A file of `size` bytes that takes no disk space.
 inline std::filesystem::path sparseFile(const test::ScratchDir& scratch, const std::string& name, std::int64_t size) {

@@ -19,6 +19,7 @@ const std::filesystem::path kDevice = "/dev/null";
 namespace {
 
 using test::gbk;
+using test::gbkPath;
 using test::runInChild;
 namespace fs = std::filesystem;
 
@@ -49,9 +50,9 @@ TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
     fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     // Root may write any file: check as an ordinary user.
     const int result = test::runAsOrdinaryUser(scratch.path(), [&] {
-        if (TargetFile::open(gbk(readOnly.string())) != nullptr) return 11;
+        if (TargetFile::open(gbkPath(readOnly)) != nullptr) return 11;
         // The same folder with a writable file: the refusal is the file's mode.
-        if (TargetFile::open(gbk(writable.string())) == nullptr) return 12;
+        if (TargetFile::open(gbkPath(writable)) == nullptr) return 12;
         return 0;
     });
     EXPECT_EQ(result, 0);

@@ -196,11 +196,11 @@ TEST(TargetFileLimits, NoWriteCarriesTheFilePastTheLargestPosition) {
 TEST(TargetFileLifetime, ReplacedFilesAreClosed) {
     test::ScratchDir scratch;
     const fs::path path = scratch.write("target.bin", "abc");
-    const Text gbkPath = gbk(path.string());
+    const Text text = test::gbkPath(path);
     const int before = openDescriptorCount();
     std::unique_ptr<TargetFile> target;
     for (int load = 0; load < 2000; ++load) {
-        target = TargetFile::open(gbkPath);  // the replaced one goes
+        target = TargetFile::open(text);  // the replaced one goes
         ASSERT_NE(target, nullptr) << "load " << load;
     }
     EXPECT_EQ(openDescriptorCount(), before + 1);

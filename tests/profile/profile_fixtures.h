@@ -11,7 +11,7 @@ namespace quorvel::profile::testing {
 // Returns the path of tests/profile/data/<name> (ASCII, so the same bytes
 // in GBK).
 inline Text fixture(const std::string& name) {
-    return test::sourceDataDir("profile/data/" + name).string();
+    return test::gbkPath(test::sourceDataDir("profile/data/" + name));
 }
 
 // Returns the GBK bytes of a UTF-8 literal.

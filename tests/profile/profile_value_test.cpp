@@ -41,8 +41,8 @@ void expectSameAsReads(const Text& fileText, const std::string& what) {
 
 TEST(ProfileValue, EveryNamedProfileReadsAsOneValueAtATime) {
     for (const auto& entry : std::filesystem::directory_iterator(fixture(""))) {
-        const IniFile decoded = readIniFile(entry.path().string());
-        expectSameAsReads(decoded.text, entry.path().filename().string());
+        const IniFile decoded = readIniFile(test::gbkPath(entry.path()));
+        expectSameAsReads(decoded.text, test::utf8Path(entry.path().filename()));
     }
 }
 

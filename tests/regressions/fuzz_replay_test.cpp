@@ -45,7 +45,7 @@ void replay(const std::string& target, Target run) {
     ASSERT_FALSE(files.empty()) << "no inputs for " << target;
     for (const fs::path& file : files) {
         // Named before the run: a finding aborts the process.
-        std::fprintf(stderr, "replaying %s\n", file.string().c_str());
+        std::fprintf(stderr, "replaying %s\n", utf8Path(file).c_str());
         const std::string bytes = readFile(file);
         run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }

@@ -22,6 +22,14 @@ namespace quorvel::test {
 
 inline constexpr char kContactNumber[] = "12345";
 
+// The program's file name as this system names its programs; its profile
+// is quorvel.ini on every system (on Windows by cutting "exe").
+#ifdef _WIN32
+inline constexpr char kProgramFileName[] = "quorvel.exe";
+#else
+inline constexpr char kProgramFileName[] = "quorvel";
+#endif
+
 class ProgramTest : public ::testing::Test {
 protected:
     // start() moves into the scratch folder: leave it before it goes, so
@@ -30,28 +38,30 @@ protected:
 
     // Writes the profile beside the program, from UTF-8 text (stored as GBK).
     void writeProfile(const std::string& utf8Profile) { writeProfileBytes(gbk(utf8Profile)); }
-    // Writes the profile beside the program, byte for byte.
-    // Its name follows this system's rule (quorvel.ini on POSIX, quorini by
-    // the Windows rule of cutting three bytes).
-    void writeProfileBytes(std::string_view gbkBytes) {
-        dir.write(platform::profileFileName("quorvel"), gbkBytes);
-    }
+    // Writes the profile beside the program, byte for byte, under the
+    // name this system's rule gives it.
+    void writeProfileBytes(std::string_view gbkBytes) { dir.write(profileFileName(), gbkBytes); }
+    // The profile's file name by this system's rule.
+    static std::string profileFileName() { return platform::profileFileName(kProgramFileName); }
     // Copies a fixture from tests/regressions/data as the profile.
     void writeProfileFixture(const std::string& name) {
         writeProfileBytes(readFile(sourceDataDir("regressions/data") / name));
     }
 
-    // Writes a target file beside the program and returns its path.
+    // Writes a target file beside the program (`name` in UTF-8) and returns
+    // its path as the GBK text a dialog or a drop hands the program.
     std::string writeTarget(const std::string& name, std::string_view bytes) {
-        return dir.write(name, bytes).string();
+        return gbkPath(dir.write(name, bytes));
     }
+    // The GBK text of `name` (UTF-8) beside the program.
+    std::string pathBeside(const std::string& name) const { return gbkPath(dir.path() / pathFromUtf8(name)); }
     std::string target(const std::string& name = "target.bin") const { return dir.read(name); }
 
     // Starts the program in the scratch folder: the start-up runs.
     void start() {
-        const Text folder = platform::utf8ToGbk(dir.path().string());
+        const Text folder = gbkPath(dir.path());
         ASSERT_TRUE(platform::setCurrentDirectory(folder));
-        program = app::startProgram(toolkit, platform::ProgramLocation{folder, "quorvel"},
+        program = app::startProgram(toolkit, platform::ProgramLocation{folder, kProgramFileName},
                                     kContactNumber);
     }
 

@@ -24,14 +24,25 @@ std::string showBytes(std::string_view bytes) {
     return out;
 }
 
+std::filesystem::path pathFromUtf8(std::string_view utf8Text) {
+    return std::filesystem::path(std::u8string(utf8Text.begin(), utf8Text.end()));
+}
+
+std::string utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string gbkPath(const std::filesystem::path& path) { return gbk(utf8Path(path)); }
+
 std::filesystem::path ScratchDir::write(const std::string& name, std::string_view bytes) const {
-    auto file = path_ / name;
+    auto file = path_ / pathFromUtf8(name);
     std::filesystem::create_directories(file.parent_path());
     writeFile(file, bytes);
     return file;
 }
 
-std::string ScratchDir::read(const std::string& name) const { return readFile(path_ / name); }
+std::string ScratchDir::read(const std::string& name) const { return readFile(path_ / pathFromUtf8(name)); }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +57,7 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::filesystem::path sourceDataDir(const std::string& relative) {
-    return std::filesystem::path(QUORVEL_TEST_SOURCE_DIR) / relative;
+    return pathFromUtf8(QUORVEL_TEST_SOURCE_DIR) / pathFromUtf8(relative);
 }
 
 std::uint32_t referenceCrc32(std::string_view bytes) {

@@ -18,6 +18,18 @@ std::string gbk(std::string_view utf8);
 // Returns the UTF-8 form of GBK bytes.
 std::string utf8(std::string_view gbkBytes);
 
+// Paths from and to UTF-8. The tests name files in UTF-8, but a
+// std::filesystem::path made from a plain std::string (or char literal)
+// reads it in the system's narrow encoding, which on Windows is the ANSI
+// code page, and .string() gives that encoding back. These go through
+// UTF-8 explicitly; on Linux they are the same as the plain forms.
+std::filesystem::path pathFromUtf8(std::string_view utf8Text);
+std::string utf8Path(const std::filesystem::path& path);
+
+// Returns `path` as the GBK text the program carries (gbk of its UTF-8
+// form; aborts as gbk does when the path has no GBK form).
+std::string gbkPath(const std::filesystem::path& path);
+
 // Returns `bytes` readable in a trace: printable ASCII as it is, every
 // other byte as \xNN (fixtures hold bytes that are no GBK).
 std::string showBytes(std::string_view bytes);
@@ -33,10 +45,12 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Writes `bytes` to `name` inside the folder and returns its path.
+    // Writes `bytes` to `name` (UTF-8, may hold folders) inside the folder
+    // and returns its path.
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
 
-    // Returns the bytes of `name` inside the folder (empty when missing).
+    // Returns the bytes of `name` (UTF-8) inside the folder (empty when
+    // missing).
     std::string read(const std::string& name) const;
 
 private:
@@ -49,7 +63,8 @@ std::string readFile(const std::filesystem::path& path);
 // Writes `bytes` to `path`, replacing it.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
-// The folder holding the test data files checked in beside the tests.
+// The test data file or folder `relative` (UTF-8) checked in beside the
+// tests.
 std::filesystem::path sourceDataDir(const std::string& relative);
 
 // POSIX only (fork); the tests that use it are left out on Windows.
