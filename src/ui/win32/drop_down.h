@@ -1,0 +1,17 @@
+#pragma once
+// The drop-down 组合框 as a CBS_DROPDOWNLIST combo box: the user picks an
+// entry and cannot type; list entries are 2 pixels taller than the font
+// needs; a turned mouse wheel over the closed box chooses nothing.
+
+#include <windows.h>
+
+namespace quorvel::ui::win32 {
+
+// Makes the combo box inside `parent` with `font`, the list entries sized
+// for it and the wheel tamed; `id` is its control identifier.
+HWND makeDropDown(HWND parent, int id, HFONT font);
+
+// The combo box's list window (where its entries show when open).
+HWND dropDownList(HWND dropDown);
+
+}  // namespace quorvel::ui::win32
