@@ -488,13 +488,20 @@ void Win32Toolkit::command(Component c, WORD code) {
         case ComponentKind::DropDown:
             if (code == CBN_DROPDOWN) {
                 w->selectionWhenOpened = portSelection(c);
+                w->listOpen = true;
             } else if (code == CBN_SELENDOK) {
+                w->listOpen = false;
                 // The combo box may not hold the entry yet: the layer hears of
                 // it once this notification is over.
                 PostMessageW(taskWindow_, kEntryAccepted, static_cast<WPARAM>(c), 0);
-            } else if (code == CBN_SELENDCANCEL && portSelection(c) != w->selectionWhenOpened) {
-                // Closed without a choice: the entry shown before stays.
-                portSetSelection(c, w->selectionWhenOpened);
+            } else if (code == CBN_SELENDCANCEL) {
+                // The list closed without a choice (the notification also
+                // comes whenever the box loses the focus): the entry shown
+                // when it opened stays.
+                if (w->listOpen && portSelection(c) != w->selectionWhenOpened) {
+                    portSetSelection(c, w->selectionWhenOpened);
+                }
+                w->listOpen = false;
             }
             break;
         default: break;
@@ -513,6 +520,19 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
                 return reinterpret_cast<LRESULT>(brush);
             }
             break;
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_COMBOBOX) break;
+            item->itemHeight = static_cast<UINT>(entryHeight(fonts_->controls()));
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_COMBOBOX) break;
+            const Widget* w = find(componentOf(item->hwndItem));
+            drawEntry(*item, w != nullptr && w->brush != nullptr ? w->brush : GetSysColorBrush(COLOR_WINDOW));
+            return TRUE;
+        }
         case WM_DROPFILES:
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;

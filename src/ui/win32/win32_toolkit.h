@@ -62,6 +62,7 @@ private:
         std::optional<COLORREF> background;
         HBRUSH brush = nullptr;  // for `background`
         int selectionWhenOpened = -1;
+        bool listOpen = false;
         std::unique_ptr<LogCanvas> canvas;
     };
 
