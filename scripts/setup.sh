@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev  # libFuzzer
   g++-mingw-w64-x86-64-posix   # the Windows build
   libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev  # MD5 and CRC-32 for it
+  wine64 wine                # runs the Windows tests (GoogleTest is built from libgtest-dev's sources)
 )
 
 missing=()

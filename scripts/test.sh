@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test under both
 # presets: `default` (optimised) and `asan` (AddressSanitizer + UBSan);
-# then cross-compiles the core for Windows (`windows-core`: a compile
-# check, nothing runs) and fuzzes briefly.
+# then cross-compiles the program and its tests for Windows and runs the
+# tests under Wine (`windows`), and fuzzes briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,8 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-echo "=== preset windows-core (compile only)"
-cmake --preset windows-core >/dev/null
-cmake --build --preset windows-core -j "$jobs"
+echo "=== preset windows (tests under Wine)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
 bash scripts/fuzz.sh 45

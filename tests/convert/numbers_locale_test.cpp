@@ -17,9 +17,13 @@ protected:
     void SetUp() override {
         const char* current = std::setlocale(LC_ALL, nullptr);
         saved_ = current != nullptr ? current : "C";
-        // The set-up script generates this locale; without it the test proves nothing.
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-            << "de_DE.UTF-8 is missing: run scripts/setup.sh";
+        // The set-up script generates this locale; without it the test
+        // proves nothing. Windows names it in its own way.
+        bool set = false;
+        for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"}) {
+            if (!set) set = std::setlocale(LC_ALL, name) != nullptr;
+        }
+        ASSERT_TRUE(set) << "de_DE.UTF-8 is missing: run scripts/setup.sh";
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     }
     void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }

@@ -52,6 +52,7 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // The folder holding the test data files checked in beside the tests.
 std::filesystem::path sourceDataDir(const std::string& relative);
 
+// POSIX only (fork); the tests that use it are left out on Windows.
 // Runs `body` in a child process and returns its exit code, or -1 when the
 // child could not start or did not exit normally. gtest assertions in the
 // child never reach the parent, so `body` reports through its exit code.
@@ -59,7 +60,7 @@ std::filesystem::path sourceDataDir(const std::string& relative);
 // runs twice.
 int runInChild(const std::function<int()>& body);
 
-// Root may write any file, so a check that a file's mode refuses a write
+// POSIX only, as runInChild. Root may write any file, so a check that a file's mode refuses a write
 // must run as an ordinary user. Runs `body` as runInChild does; when the
 // tests run as root, the child first becomes user and group 65534 without
 // supplementary groups (exit code 125 when it cannot), and `folder` (0700
@@ -68,7 +69,7 @@ int runInChild(const std::function<int()>& body);
 // file in the same folder too, as proof of that.
 int runAsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& body);
 
-// The number of descriptors this process holds open.
+// The number of descriptors (on Windows: handles) this process holds open.
 int openDescriptorCount();
 
 // The zip CRC-32, bit by bit: an oracle independent of libgcrypt, which
