@@ -1,13 +1,17 @@
 #pragma once
 // Operating-system services the core needs. Every function here is what
 // an OS port must provide: the files beside this header named *_posix.cpp
-// (and code_page_iconv.cpp) are the POSIX port, the others serve every port.
-// All paths cross this boundary as GBK texts; a port converts them to the
-// system's own file-name encoding (UTF-8 on Linux) at the call.
+// (and code_page_iconv.cpp) are the POSIX port, *_windows.cpp the Windows
+// port, the others serve every port. All paths cross this boundary as GBK
+// texts; a port converts them to the system's own file-name encoding at
+// the call (UTF-8 on Linux; UTF-16 through code page 936 named explicitly
+// on Windows, whose wide calls alone are used, never the ANSI page, so
+// that a Chinese, an English and a Japanese Windows give the same results).
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "convert/text.h"
 
@@ -21,15 +25,32 @@ struct ProgramLocation {
 };
 
 // Returns the running program's directory and file name; empty texts when
-// the system cannot tell.
+// the system cannot tell. On Windows the path is given as gbkPathOfWide
+// gives it: a folder whose name GBK lacks by its short 8.3 name.
 ProgramLocation programLocation();
+
+// Makes the running program's folder the current directory through the
+// system's own path (the wide one on Windows), so that it works even for a
+// folder that has no GBK name at all; false when refused. Entries call it
+// instead of setCurrentDirectory(programLocation().directory); the profile
+// is then found through currentDirectory().
+bool enterProgramDirectory();
 
 // Makes `directory` the process's current directory; false when refused.
 bool setCurrentDirectory(const Text& directory);
 
 // Returns the current directory, without a trailing separator except at a
-// root; the empty text when the call fails.
+// root; the empty text when the call fails. On Windows a folder is named as
+// gbkPathOfWide names it; when even that holds a "?" (no GBK name, no short
+// name), "." is returned, which still leads every path joined to it there.
 Text currentDirectory();
+
+// Returns a path the system gives in UTF-16 (an open dialog, a dropped
+// file, the program's own path) as the GBK text the program carries: its
+// GBK form when nothing is lost; else, on Windows, the short 8.3 form of
+// the path when it exists and has a GBK form; else the lossy form, whose
+// "?" TargetFile::open refuses, so that it never opens another file.
+Text gbkPathOfWide(const std::u16string& widePath);
 
 // Returns `directory` + the native separator + `name` (the separator is
 // added even when `directory` already ends in one).
@@ -49,7 +70,7 @@ Text profileFileName(const Text& programFileName);
 // "/"; a "\" that is the second byte of a GBK character stays.
 Text nativeRelativePath(const Text& profileRelativePath);
 
-// True when a directory entry exists for `path`, as FindFirstFileA finds
+// True when a directory entry exists for `path`, as FindFirstFile finds
 // one: a directory counts, and "*" and "?" in the last part match entries
 // of that folder. False for the empty text.
 bool fileExists(const Text& path);

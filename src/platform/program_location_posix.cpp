@@ -38,6 +38,13 @@ ProgramLocation programLocation() {
     return location;
 }
 
+bool enterProgramDirectory() {
+    const std::string path = readLink("/proc/self/exe");
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    return chdir(slash == 0 ? "/" : path.substr(0, slash).c_str()) == 0;
+}
+
 bool setCurrentDirectory(const Text& directory) {
     if (directory.empty()) return false;
     return chdir(gbkToUtf8(directory).c_str()) == 0;

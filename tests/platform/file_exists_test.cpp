@@ -1,5 +1,6 @@
+// The existence test on every port; entries only POSIX makes (links,
+// names that are no UTF-8) are in file_exists_posix_test.cpp.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -29,7 +30,6 @@ protected:
         scratch_->write("中文.dat", "x");
         std::filesystem::create_directory(scratch_->path() / "folder");
         std::filesystem::create_directory(scratch_->path() / "empty");
-        std::filesystem::create_directory_symlink(scratch_->path() / "gone", scratch_->path() / "dangling");
     }
     static void TearDownTestSuite() {
         delete scratch_;
@@ -53,8 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistsCase{"Missing", "missing.dat", false},
                       ExistsCase{"InMissingFolder", "nowhere/save.dat", false},
                       ExistsCase{"ChineseName", "中文.dat", true},
-                      // A link is an entry even when what it names is gone.
-                      ExistsCase{"DanglingLink", "dangling", true},
                       ExistsCase{"StarMatches", "*.dat", true},
                       ExistsCase{"StarMatchesNothing", "*.txt", false},
                       ExistsCase{"StarAlone", "s*", true},
@@ -79,38 +77,6 @@ TEST(FileExistsText, BracketsAreOrdinaryCharacters) {
     EXPECT_TRUE(fileExists(gbk(scratch.path().string() + "/[x]*")));
     EXPECT_FALSE(fileExists(gbk(scratch.path().string() + "/x*")));
 }
-
-struct IllFormedNameCase {
-    const char* name;
-    std::string entry;    // the folder's one entry, bytes that are no UTF-8
-    const char* pattern;  // ASCII
-    bool exists;
-};
-
-void PrintTo(const IllFormedNameCase& testCase, std::ostream* out) { *out << testCase.name; }
-
-class FileExistsIllFormedName : public ::testing::TestWithParam<IllFormedNameCase> {};
-
-// A byte that starts no well-formed UTF-8 sequence is one character of the
-// name, and never a character a pattern can spell.
-TEST_P(FileExistsIllFormedName, EveryBadByteIsOneCharacter) {
-    test::ScratchDir scratch;
-    scratch.write(GetParam().entry, "x");
-    EXPECT_EQ(fileExists(scratch.path().string() + "/" + GetParam().pattern), GetParam().exists)
-        << test::showBytes(GetParam().entry);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, FileExistsIllFormedName,
-    ::testing::Values(IllFormedNameCase{"LoneHighByte", "\xFF.dat", "?.dat", true},
-                      IllFormedNameCase{"CutSequence", "\xE7\xA8.dat", "??.dat", true},
-                      IllFormedNameCase{"CutSequenceIsNotOneCharacter", "\xE7\xA8.dat", "?.dat", false},
-                      IllFormedNameCase{"OverlongForm", "\xC1\x81.dat", "??.dat", true},
-                      IllFormedNameCase{"OverlongFormIsNotOneCharacter", "\xC1\x81.dat", "?.dat", false},
-                      // C1 81 would spell "A" if read loosely.
-                      IllFormedNameCase{"OverlongFormIsNoLetter", "\xC1\x81.dat", "A*", false},
-                      IllFormedNameCase{"EncodedSurrogate", "\xED\xA0\xBD.dat", "???.dat", true}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileExistsText, RelativePathsStartAtTheCurrentDirectory) {
     test::ScratchDir scratch;

@@ -1,6 +1,6 @@
-#include <fcntl.h>
+// File stamps and whole-file reads on every port; what the POSIX stamp is
+// made of, and FIFOs, are in file_stamp_posix_test.cpp.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -19,14 +19,9 @@ Text gbkPath(const std::filesystem::path& path) { return gbk(path.string()); }
 TEST(FileStamp, DescribesARegularFile) {
     test::ScratchDir scratch;
     const auto path = scratch.write("存档.dat", "12345");
-    struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
     const auto stamp = fileStamp(gbkPath(path));
     ASSERT_TRUE(stamp.has_value());
     EXPECT_EQ(stamp->size, 5u);
-    EXPECT_EQ(stamp->identity.volume, static_cast<std::uint64_t>(info.st_dev));
-    EXPECT_EQ(stamp->identity.file, static_cast<std::uint64_t>(info.st_ino));
-    EXPECT_EQ(stamp->modifiedNanoseconds, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec);
     // Both times come from the same clock, so a file never dates after now.
     EXPECT_LE(stamp->modifiedNanoseconds, nowNanoseconds());
 }
@@ -40,9 +35,7 @@ TEST(FileStamp, ChangesWithTheContentsAndTheFile) {
 
     // A file put in its place is another file, even with the same size and time.
     const auto other = scratch.write("b.ini", "k=2");
-    const timespec times[2] = {{first->modifiedNanoseconds / 1'000'000'000, first->modifiedNanoseconds % 1'000'000'000},
-                               {first->modifiedNanoseconds / 1'000'000'000, first->modifiedNanoseconds % 1'000'000'000}};
-    ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+    std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
     std::filesystem::rename(other, path);
     const auto replaced = fileStamp(gbkPath(path));
     ASSERT_TRUE(replaced.has_value());
@@ -71,10 +64,8 @@ TEST(ReadWholeFile, GivesEveryByte) {
 
 TEST(ReadWholeFile, NothingForWhatIsNoReadableFile) {
     test::ScratchDir scratch;
-    ASSERT_EQ(mkfifo((scratch.path() / "pipe").c_str(), 0600), 0);
     EXPECT_FALSE(readWholeFile(gbkPath(scratch.path() / "missing.ini")).has_value());
     EXPECT_FALSE(readWholeFile(gbkPath(scratch.path())).has_value());
-    EXPECT_FALSE(readWholeFile(gbkPath(scratch.path() / "pipe")).has_value());  // and does not hang
     EXPECT_FALSE(readWholeFile("").has_value());
 }
 

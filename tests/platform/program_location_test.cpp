@@ -37,8 +37,15 @@ TEST_F(CurrentDirectoryTest, SetThenReadGivesTheSameFolder) {
 }
 
 TEST_F(CurrentDirectoryTest, RootKeepsItsSeparator) {
-    ASSERT_TRUE(setCurrentDirectory("/"));
-    EXPECT_EQ(currentDirectory(), "/");
+    ASSERT_TRUE(setCurrentDirectory(QUORVEL_TEST_ROOT_DIR));
+    EXPECT_EQ(currentDirectory(), QUORVEL_TEST_ROOT_DIR);
+}
+
+TEST_F(CurrentDirectoryTest, EnteringTheProgramsFolderMakesItCurrent) {
+    test::ScratchDir scratch;
+    ASSERT_TRUE(setCurrentDirectory(gbk(scratch.path().string())));
+    ASSERT_TRUE(enterProgramDirectory());
+    EXPECT_EQ(currentDirectory(), programLocation().directory);
 }
 
 TEST_F(CurrentDirectoryTest, RefusedChangeLeavesTheDirectory) {

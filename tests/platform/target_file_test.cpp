@@ -1,7 +1,6 @@
-#include <fcntl.h>
+// The target file's contract, the same on every port; what only one
+// system has is in target_file_posix_test.cpp and target_file_windows_test.cpp.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "target_file_open.h"
 #include "test_support.h"
 
 namespace quorvel::platform {
@@ -18,32 +18,7 @@ namespace {
 using namespace std::string_literals;
 using test::gbk;
 using test::openDescriptorCount;
-using test::runInChild;
 namespace fs = std::filesystem;
-
-constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
-constexpr std::int32_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
-
-std::unique_ptr<TargetFile> openPath(const fs::path& path) { return TargetFile::open(gbk(path.string())); }
-
-// A file of `size` bytes that takes no disk space.
-fs::path sparseFile(const test::ScratchDir& scratch, const std::string& name, std::int64_t size) {
-    const fs::path path = scratch.write(name, "");
-    fs::resize_file(path, static_cast<std::uintmax_t>(size));
-    return path;
-}
-
-// --- open -------------------------------------------------------------
-
-struct OpenCase {
-    const char* name;
-    std::function<fs::path(const test::ScratchDir&)> make;
-    bool opens;
-};
-
-void PrintTo(const OpenCase& testCase, std::ostream* out) { *out << testCase.name; }
-
-class TargetFileOpen : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(TargetFileOpen, OpensOnlyExistingRegularFilesBelowTwoGiB) {
     test::ScratchDir scratch;
@@ -65,12 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"RegularFile", [](const auto& s) { return s.write("save.dat", "abc"); }, true},
         OpenCase{"EmptyFile", [](const auto& s) { return s.write("empty.dat", ""); }, true},
         OpenCase{"ChineseName", [](const auto& s) { return s.write("存档.dat", "abc"); }, true},
-        OpenCase{"LinkToFile",
-                 [](const auto& s) {
-                     fs::create_symlink(s.write("real.dat", "abc"), s.path() / "link.dat");
-                     return s.path() / "link.dat";
-                 },
-                 true},
         OpenCase{"Missing", [](const auto& s) { return s.path() / "missing.dat"; }, false},
         OpenCase{"Folder",
                  [](const auto& s) {
@@ -78,36 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                      return s.path() / "folder";
                  },
                  false},
-        // A FIFO is refused, and opening it must not wait for a writer.
-        OpenCase{"Fifo",
-                 [](const auto& s) {
-                     mkfifo((s.path() / "pipe").c_str(), 0600);
-                     return s.path() / "pipe";
-                 },
-                 false},
-        OpenCase{"Device", [](const auto&) { return fs::path("/dev/null"); }, false},
         OpenCase{"JustBelowTwoGiB", [](const auto& s) { return sparseFile(s, "big.dat", kTwoGiB - 1); }, true},
         OpenCase{"TwoGiB", [](const auto& s) { return sparseFile(s, "huge.dat", kTwoGiB); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TargetFileOpenText, EmptyPathGivesNoFile) { EXPECT_EQ(TargetFile::open(""), nullptr); }
-
-TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
-    test::ScratchDir scratch;
-    const fs::path readOnly = scratch.write("readonly.dat", "abc");
-    const fs::path writable = scratch.write("writable.dat", "abc");
-    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-    // Root may write any file: check as an ordinary user.
-    const int result = test::runAsOrdinaryUser(scratch.path(), [&] {
-        if (TargetFile::open(gbk(readOnly.string())) != nullptr) return 11;
-        // The same folder with a writable file: the refusal is the file's mode.
-        if (TargetFile::open(gbk(writable.string())) == nullptr) return 12;
-        return 0;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(test::readFile(readOnly), "abc");
-}
 
 // --- positions and reading -------------------------------------------
 
@@ -247,30 +191,6 @@ TEST(TargetFileLimits, NoWriteCarriesTheFilePastTheLargestPosition) {
     EXPECT_EQ(file->readBytes(kLargestOffset), "x");
 }
 
-TEST(TargetFileLimits, WriteOverTheFileSizeLimitFailsAndChangesNothing) {
-    test::ScratchDir scratch;
-    const std::string original(64, 'o');
-    const fs::path path = scratch.write("target.bin", original);
-    // In a child: the limit and its signal must not reach the test program.
-    const int result = runInChild([&] {
-        const rlimit limit{100, 100};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        const auto file = openPath(path);
-        if (file == nullptr) return 11;
-        file->seekFromStart(60);
-        if (file->writeBytes(std::string(50, 'w'))) return 12;  // crosses the limit
-        if (file->position() != 60 || file->length() != 64) return 13;
-        file->seekFromStart(100);
-        if (file->writeBytes("w")) return 14;  // starts at the limit
-        if (file->position() != 100 || file->length() != 64) return 15;
-        file->seekFromStart(0);
-        if (!file->writeBytes("OK")) return 16;  // still usable below it
-        return 0;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(test::readFile(path), "OK" + original.substr(2));
-}
-
 // --- lifetime ------------------------------------------------------------
 
 TEST(TargetFileLifetime, ReplacedFilesAreClosed) {
@@ -296,7 +216,7 @@ TEST(TargetFileLifetime, RefusedOpensLeaveNoDescriptor) {
     for (int load = 0; load < 100; ++load) {
         EXPECT_EQ(openPath(scratch.path() / "folder"), nullptr);
         EXPECT_EQ(openPath(scratch.path() / "huge.dat"), nullptr);
-        EXPECT_EQ(openPath("/dev/null"), nullptr);
+        EXPECT_EQ(openPath(kDevice), nullptr);
     }
     EXPECT_EQ(openDescriptorCount(), before);
 }

@@ -1,0 +1,20 @@
+// The existence test on Windows: FindFirstFileW itself, so that any entry
+// counts and "*" and "?" in the last part are wildcards.
+
+#include <windows.h>
+
+#include "platform/code_page_windows.h"
+#include "platform/platform.h"
+
+namespace quorvel::platform {
+
+bool fileExists(const Text& path) {
+    if (path.empty()) return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(windows::gbkToWide(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+}  // namespace quorvel::platform

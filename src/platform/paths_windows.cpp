@@ -1,0 +1,21 @@
+// Path texts on Windows: "\" joins, the profile is named by the Windows
+// rule, and relative names from the profile are already in native form.
+
+#include "platform/platform.h"
+
+namespace quorvel::platform {
+
+Text joinPath(const Text& directory, const Text& name) {
+    Text joined;
+    joined.reserve(directory.size() + 1 + name.size());
+    joined += directory;
+    joined += '\\';
+    joined += name;
+    return joined;
+}
+
+Text profileFileName(const Text& programFileName) { return windowsProfileFileName(programFileName); }
+
+Text nativeRelativePath(const Text& profileRelativePath) { return profileRelativePath; }
+
+}  // namespace quorvel::platform

@@ -1,0 +1,49 @@
+#pragma once
+// What the target file tests share: opening by a UTF-8 path, sparse files,
+// and the open check run over each port's table of paths.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <ostream>
+
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace quorvel::platform {
+
+inline constexpr std::int64_t kTwoGiB = std::int64_t{1} << 31;
+inline constexpr std::int32_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
+
+// A device the system always has, which is no file to patch (defined in
+// each port's test file).
+extern const std::filesystem::path kDevice;
+
+inline std::unique_ptr<TargetFile> openPath(const std::filesystem::path& path) { return TargetFile::open(test::gbk(path.string())); }
+
+// A file of `size` bytes that takes no disk space.
+inline std::filesystem::path sparseFile(const test::ScratchDir& scratch, const std::string& name, std::int64_t size) {
+    const std::filesystem::path path = scratch.write(name, "");
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+    return path;
+}
+
+// --- open -------------------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    std::function<std::filesystem::path(const test::ScratchDir&)> make;
+    bool opens;
+};
+
+inline void PrintTo(const OpenCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+// Its one test is in target_file_test.cpp; each port instantiates it with
+// its own table of paths.
+class TargetFileOpen : public ::testing::TestWithParam<OpenCase> {};
+
+}  // namespace quorvel::platform

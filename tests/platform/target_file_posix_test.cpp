@@ -1,0 +1,86 @@
+// The target file on POSIX: links, FIFOs and devices, file modes, and the
+// process's file size limit (none of which Windows has in this form).
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "target_file_open.h"
+#include "test_support.h"
+
+namespace quorvel::platform {
+
+const std::filesystem::path kDevice = "/dev/null";
+
+namespace {
+
+using test::gbk;
+using test::runInChild;
+namespace fs = std::filesystem;
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixPaths, TargetFileOpen,
+    ::testing::Values(
+        OpenCase{"LinkToFile",
+                 [](const auto& s) {
+                     fs::create_symlink(s.write("real.dat", "abc"), s.path() / "link.dat");
+                     return s.path() / "link.dat";
+                 },
+                 true},
+        // A FIFO is refused, and opening it must not wait for a writer.
+        OpenCase{"Fifo",
+                 [](const auto& s) {
+                     mkfifo((s.path() / "pipe").c_str(), 0600);
+                     return s.path() / "pipe";
+                 },
+                 false},
+        OpenCase{"Device", [](const auto&) { return kDevice; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
+    test::ScratchDir scratch;
+    const fs::path readOnly = scratch.write("readonly.dat", "abc");
+    const fs::path writable = scratch.write("writable.dat", "abc");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    // Root may write any file: check as an ordinary user.
+    const int result = test::runAsOrdinaryUser(scratch.path(), [&] {
+        if (TargetFile::open(gbk(readOnly.string())) != nullptr) return 11;
+        // The same folder with a writable file: the refusal is the file's mode.
+        if (TargetFile::open(gbk(writable.string())) == nullptr) return 12;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::readFile(readOnly), "abc");
+}
+
+TEST(TargetFileLimits, WriteOverTheFileSizeLimitFailsAndChangesNothing) {
+    test::ScratchDir scratch;
+    const std::string original(64, 'o');
+    const fs::path path = scratch.write("target.bin", original);
+    // In a child: the limit and its signal must not reach the test program.
+    const int result = runInChild([&] {
+        const rlimit limit{100, 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        const auto file = openPath(path);
+        if (file == nullptr) return 11;
+        file->seekFromStart(60);
+        if (file->writeBytes(std::string(50, 'w'))) return 12;  // crosses the limit
+        if (file->position() != 60 || file->length() != 64) return 13;
+        file->seekFromStart(100);
+        if (file->writeBytes("w")) return 14;  // starts at the limit
+        if (file->position() != 100 || file->length() != 64) return 15;
+        file->seekFromStart(0);
+        if (!file->writeBytes("OK")) return 16;  // still usable below it
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(test::readFile(path), "OK" + original.substr(2));
+}
+
+}  // namespace
+}  // namespace quorvel::platform

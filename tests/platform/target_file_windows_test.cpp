@@ -1,0 +1,154 @@
+// The target file and wide paths on Windows: devices, the read-only
+// attribute, share modes, and folders whose names GBK lacks.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "target_file_open.h"
+#include "test_support.h"
+
+namespace quorvel::platform {
+
+const std::filesystem::path kDevice = "NUL";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+INSTANTIATE_TEST_SUITE_P(WindowsPaths, TargetFileOpen,
+                         ::testing::Values(OpenCase{"Device", [](const auto&) { return kDevice; }, false},
+                                           OpenCase{"Console", [](const auto&) { return fs::path("CON"); }, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TargetFileWindows, ReadOnlyFileIsRefused) {
+    test::ScratchDir scratch;
+    const fs::path readOnly = scratch.write("readonly.dat", "abc");
+    ASSERT_TRUE(SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE probe = CreateFileW(readOnly.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        // Wine keeps the attribute as the Unix mode, which root passes.
+        GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
+    }
+    EXPECT_EQ(openPath(readOnly), nullptr);
+    EXPECT_EQ(test::readFile(readOnly), "abc");
+    SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);  // so the folder can go
+}
+
+// Opens `path` as another program would, with the given access and sharing.
+HANDLE openOther(const fs::path& path, DWORD access, DWORD share) {
+    return CreateFileW(path.wstring().c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+TEST(TargetFileWindows, OthersMayReadAndWriteButNotDeleteOrRename) {
+    test::ScratchDir scratch;
+    const fs::path path = scratch.write("target.bin", "abcd");
+    const auto target = openPath(path);
+    ASSERT_NE(target, nullptr);
+
+    const HANDLE other = openOther(path, GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    DWORD put = 0;
+    EXPECT_TRUE(WriteFile(other, "X", 1, &put, nullptr));
+    CloseHandle(other);
+    EXPECT_EQ(target->readBytes(4), "Xbcd");  // the other program's write is seen
+
+    EXPECT_FALSE(DeleteFileW(path.wstring().c_str()));
+    EXPECT_FALSE(MoveFileW(path.wstring().c_str(), (scratch.path() / "moved.bin").wstring().c_str()));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(scratch.path() / "moved.bin"));
+}
+
+TEST(TargetFileWindows, AnotherProgramsExclusiveOpenRefusesIt) {
+    test::ScratchDir scratch;
+    const fs::path path = scratch.write("target.bin", "abcd");
+    const HANDLE other = openOther(path, GENERIC_READ, 0);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(openPath(path), nullptr);
+    CloseHandle(other);
+    EXPECT_NE(openPath(path), nullptr);
+}
+
+struct WideFolderCase {
+    const char* name;
+    const wchar_t* folder;  // has no GBK name
+};
+
+void PrintTo(const WideFolderCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class WidePath : public ::testing::TestWithParam<WideFolderCase> {};
+
+std::u16string u16(const fs::path& path) {
+    const std::wstring wide = path.wstring();
+    return std::u16string(wide.begin(), wide.end());
+}
+
+// A path GBK cannot spell leads to the very file or to an open failure,
+// never to another file (a decoy lies where a lossy "?" could lead).
+TEST_P(WidePath, OpensTheVeryFileOrNothing) {
+    test::ScratchDir scratch;
+    const fs::path folder = scratch.path() / GetParam().folder;
+    fs::create_directory(folder);
+    fs::create_directory(scratch.path() / "a");
+    const fs::path target = folder / L"target.bin";
+    test::writeFile(target, "target");
+    test::writeFile(scratch.path() / "a" / "target.bin", "decoy!");
+
+    const Text gbkPath = gbkPathOfWide(u16(target));
+    const auto file = TargetFile::open(gbkPath);
+    if (file != nullptr) {
+        EXPECT_EQ(file->readBytes(6), "target");
+        file->seekFromStart(0);
+        EXPECT_TRUE(file->writeBytes("TARGET"));
+        EXPECT_EQ(test::readFile(target), "TARGET");
+    } else {
+        EXPECT_NE(gbkPath.find('?'), Text::npos) << "only a lossy path may fail to open";
+    }
+    EXPECT_EQ(test::readFile(scratch.path() / "a" / "target.bin"), "decoy!");
+}
+
+TEST_P(WidePath, AMissingFileIsAnOpenFailure) {
+    test::ScratchDir scratch;
+    const Text gbkPath = gbkPathOfWide(u16(scratch.path() / GetParam().folder / L"target.bin"));
+    EXPECT_NE(gbkPath.find('?'), Text::npos);  // no short name for what is not there
+    EXPECT_EQ(TargetFile::open(gbkPath), nullptr);
+}
+
+// The program started in such a folder: the current directory names it in
+// a form that leads to the profile beside the program.
+TEST_P(WidePath, TheProfileIsFoundFromSuchAFolder) {
+    test::ScratchDir scratch;
+    const fs::path folder = scratch.path() / GetParam().folder;
+    fs::create_directory(folder);
+    test::writeFile(folder / L"tool.ini", "[k]");
+    const fs::path before = fs::current_path();
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.wstring().c_str()));
+    const Text here = currentDirectory();
+    const Text profile = joinPath(here, profileFileName("tool.exe"));
+    EXPECT_EQ(here.find('?'), Text::npos) << test::showBytes(here);
+    EXPECT_TRUE(fileExists(profile)) << test::showBytes(profile);
+    EXPECT_EQ(readWholeFile(profile), std::optional<ByteString>("[k]"));
+    fs::current_path(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WidePath,
+                         ::testing::Values(WideFolderCase{"Korean", L"\uD55C\uAD6D\uC5B4"},
+                                           WideFolderCase{"Emoji", L"\U0001F600 files"},
+                                           WideFolderCase{"KoreanAndChinese", L"\uD55C\u4E2D\u6587"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GbkPathOfWide, LosslessPathsKeepTheirGbkForm) {
+    EXPECT_EQ(gbkPathOfWide(u"C:\\\u6570\u636E\\\u5B58\u6863.dat"), test::gbk("C:\\数据\\存档.dat"));
+    EXPECT_EQ(gbkPathOfWide(u"C:\\\u20AC.dat"), "C:\\\x80.dat");
+}
+
+}  // namespace
+}  // namespace quorvel::platform
