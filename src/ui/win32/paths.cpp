@@ -1,9 +1,11 @@
 #include "ui/win32/paths.h"
 
-#include "ui/win32/win32_text.h"
+#include "platform/platform.h"
 
 namespace quorvel::ui::win32 {
 
-Text pathText(const std::wstring& path) { return toGbk(path); }
+Text pathText(const std::wstring& path) {
+    return platform::gbkPathOfWide(std::u16string(path.begin(), path.end()));
+}
 
 }  // namespace quorvel::ui::win32

@@ -8,8 +8,8 @@
 
 namespace quorvel::ui::win32 {
 
-// Returns a UTF-16 path as GBK. A character GBK lacks becomes "?", which no
-// Windows file name holds, so the text can never lead to another file.
+// Returns a UTF-16 path as GBK, as platform::gbkPathOfWide gives it: its GBK
+// form, else its short 8.3 form, else a text with "?" that opens no file.
 Text pathText(const std::wstring& path);
 
 }  // namespace quorvel::ui::win32
