@@ -158,12 +158,14 @@ HWND Win32Toolkit::makeMainWindow(const ComponentDesign& design) {
 
 void Win32Toolkit::makeGroupBox(Widget& made, Component c, HWND parent) {
     // The container holds the group's components, clipped to it; the frame
-    // is drawn by a BS_GROUPBOX button beneath them.
+    // is drawn by a BS_GROUPBOX button beneath them. A group box never paints
+    // its inside: the frame is transparent, so the container fills it.
     made.window = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"",
                                   WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
                                   instance(), this);
-    made.frame = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0,
-                                 made.window, nullptr, instance(), nullptr);
+    made.frame = CreateWindowExW(WS_EX_TRANSPARENT, WC_BUTTONW, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0, made.window,
+                                 nullptr, instance(), nullptr);
     SendMessageW(made.frame, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->controls()), FALSE);
     byWindow_[made.frame] = c;
 }
@@ -215,6 +217,11 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
         return;
     }
     byWindow_[made.window] = design.id;
+    // A new child comes last: the group's frame goes back beneath it, or it
+    // would hide the child.
+    if (const Widget* group = find(design.parent); group != nullptr && group->frame != nullptr) {
+        SetWindowPos(group->frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     if (design.kind == ComponentKind::DropDown) {
         made.list = dropDownList(made.window);
         if (made.list != nullptr) byWindow_[made.list] = design.id;

@@ -61,6 +61,19 @@ TEST_F(Win32Looks, ControlsStandAtTheLayersPixelsInsideTheirGroup) {
     EXPECT_EQ(GetWindowLongW(toolkit().groupFrame(form().分组框1), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
 }
 
+TEST_F(Win32Looks, AGroupsFrameLiesBeneathControlsCopiedIntoItAndLetsItsInsideBePainted) {
+    const Component label = toolkit().copyComponent(form().标签1);
+    const Component dropDown = toolkit().copyComponent(form().组合框1);
+    HWND frame = toolkit().groupFrame(form().分组框2);
+    // Controls clip their siblings above them: a frame above would hide them.
+    EXPECT_EQ(GetWindow(frame, GW_HWNDLAST), frame);
+    EXPECT_NE(GetWindow(window(label), GW_HWNDLAST), window(label));
+    EXPECT_NE(GetWindow(window(dropDown), GW_HWNDLAST), window(dropDown));
+    // The container clips its children; only a transparent frame leaves the
+    // group's inside to its painting.
+    EXPECT_NE(GetWindowLongW(frame, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+}
+
 TEST_F(Win32Looks, LabelsAreOneCentredLineThatKeepsThePrefixRule) {
     const LONG s = style(form().标签1);
     EXPECT_EQ(s & SS_TYPEMASK, SS_CENTER);
