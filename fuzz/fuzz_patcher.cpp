@@ -162,7 +162,9 @@ public:
             allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
         }
         const std::optional<Model::ChecksumRule> checksum = model.checksumRule();
-        if (checksum) allowed.push_back(checksum->range());
+        const auto oldEnd = static_cast<std::int64_t>(before.size());
+        // A digest whose destination lies past the old end writes nothing.
+        if (checksum && checksum->destination <= oldEnd) allowed.push_back(checksum->range());
 
         if (entry < 0) {
             toolkit_.userAcceptEmptyList(list);
@@ -190,6 +192,7 @@ public:
         // The exact outcome.
         ByteString expected = before;
         std::vector<Text> lines;
+        bool optionWritten = false;
         if (pathBoxEmpty) {
             lines.push_back(texts::kOpenFirst);
         } else if (!loaded_ || location.value >= static_cast<double>(before.size())) {
@@ -200,13 +203,20 @@ public:
             } else {
                 const bool ok = bytes && quorvel::fuzz::writable(location.offset, bytes->size());
                 if (ok) quorvel::fuzz::writeAt(expected, location.offset, *bytes);
+                optionWritten = ok;
                 lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
                                 section + "  [" + option.label + (ok ? "]  --OK--" : "]  --Fail--"));
             }
             if (checksum) {
                 const ByteString digest = checksum->digest(expected);
-                if (quorvel::fuzz::writable(checksum->destination, digest.size())) {
+                if (checksum->end.value_or(static_cast<std::int64_t>(expected.size())) < checksum->start) {
+                    lines.push_back(texts::kChecksumRangeReversed);
+                } else if (checksum->destination > oldEnd) {
+                    lines.push_back(texts::kChecksumPastEnd);
+                } else if (quorvel::fuzz::writable(checksum->destination, digest.size())) {
                     quorvel::fuzz::writeAt(expected, checksum->destination, digest);
+                } else {
+                    lines.push_back(texts::kChecksumWriteFailed);
                 }
             }
         }
@@ -214,6 +224,8 @@ public:
         QUORVEL_FUZZ_CHECK(newLines(linesBefore) == pieces(lines),
                            where + ": log lines [" + joined(newLines(linesBefore)) + "] instead of [" +
                                joined(pieces(lines)) + "]");
+        // A pick that wrote nothing shows what the target holds.
+        if (!optionWritten) expectProbe(model);
         checkSelections("after a " + where);
     }
 
@@ -296,14 +308,19 @@ private:
             QUORVEL_FUZZ_CHECK(lastLine() == texts::kOpenFailed, "open-failure line");
         } else {
             QUORVEL_FUZZ_CHECK(lastLine() == texts::kTargetLoaded, "loaded line");
-            for (std::size_t k = 0; k < items_.size(); ++k) {
-                // An option added to the profile after the start-up has no
-                // entry: the selection is cleared.
-                const int entry = model.probedEntry(items_[k], file_);
-                selections_[k] = entry < toolkit_.entryCount(dropDown(k)) ? entry : -1;
-            }
         }
+        expectProbe(model);
         checkSelections("after a load of " + escaped(path));
+    }
+
+    // The selections a probe gives: what the target holds, or none when no
+    // target is open. An option added to the profile after the start-up
+    // has no entry: its selection is cleared.
+    void expectProbe(const Model& model) {
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            const int entry = loaded_ ? model.probedEntry(items_[k], file_) : -1;
+            selections_[k] = entry < toolkit_.entryCount(dropDown(k)) ? entry : -1;
+        }
     }
 
     void checkSelections(const std::string& when) const {

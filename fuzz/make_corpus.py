@@ -66,6 +66,10 @@ MENDS = {
                            "选项1=x|AABBCCDD\r\n"),
     "full_width": gbk("[程序]\r\n文件名=target.bin\r\n参数表列数=２\r\n[项]\r\n定位=０ｘ１Ａｈ\r\n"
                       "选项1=x|eb90\r\n选项2=y|EB90\r\n"),
+    # A header cut at a zero byte just after a lead byte: asked for, the
+    # listed name reads its last byte as "?" and finds no section.
+    "lead_byte_before_zero": gbk("[程序]\r\n文件名=target.bin\r\n[开") + b"\xB9\x00\x00]\r\n"
+                             + gbk("定位=1h\r\n选项1=x|AA\r\n"),
     "no_options": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=crc|0|4|文件尾\r\n[空]\r\n定位=2\r\n选项0=x|AA\r\n"),
 }
 

@@ -7,6 +7,7 @@
 #include "convert/hex.h"
 #include "convert/numbers.h"
 #include "convert/split_text.h"
+#include "convert/text_case.h"
 #include "platform/platform.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_reads.h"
@@ -54,7 +55,7 @@ int Model::probedEntry(const Text& section, const ByteString& file) const {
     const int count = profile::countOptions(profilePath_, section, keys::kOptionPrefix);
     for (int j = 1; j <= count; ++j) {
         const Option candidate = option(section, j);
-        if (candidate.hasByteText && candidate.byteText == present) return j - 1;
+        if (candidate.hasByteText && convert::toUpperCase(candidate.byteText) == present) return j - 1;
     }
     return -1;
 }
@@ -71,21 +72,25 @@ ByteString Model::ChecksumRule::digest(const ByteString& file) const {
     return convert::hexToBytes(hex);
 }
 
+namespace {
+
+// An offset of the checksum rule, read as a pick reads 定位.
+std::int64_t ruleOffset(const Text& field) {
+    return convert::floorToInt(convert::parseLocation(convert::toHalfWidth(field)).value);
+}
+
+}  // namespace
+
 std::optional<Model::ChecksumRule> Model::checksumRule() const {
     const std::vector<Text> fields =
         convert::splitText(value(keys::kProgramSection, keys::kChecksum), "|");
     if (fields.size() < 4) return std::nullopt;
-    Text destinationText = fields[1];
-    Text startText = fields[2];
     ChecksumRule rule;
-    rule.md5 = fields[0] == "md5";
-    rule.destination = convert::floorToInt(convert::hexValue(destinationText));
-    rule.start = convert::floorToInt(convert::hexValue(startText));
+    rule.md5 = convert::toLowerCase(fields[0]) == "md5";
+    rule.destination = ruleOffset(fields[1]);
+    rule.start = ruleOffset(fields[2]);
     if (rule.destination < 0 || rule.start < 0) return std::nullopt;
-    if (fields[3] != keys::kEndOfFile) {
-        Text endText = fields[3];
-        rule.end = convert::floorToInt(convert::hexValue(endText));
-    }
+    if (fields[3] != keys::kEndOfFile) rule.end = ruleOffset(fields[3]);
     return rule;
 }
 

@@ -63,7 +63,8 @@ public:
         ByteString digest(const ByteString& file) const;
     };
 
-    // Returns the rule; nothing when the rule writes nothing.
+    // Returns the rule; nothing when the rule writes nothing and says
+    // nothing (too few fields, a negative offset).
     std::optional<ChecksumRule> checksumRule() const;
 
 private:

@@ -95,7 +95,7 @@ void checksumFigures(const fs::path& dir) {
         const auto profile = session.profiles.read(session.profilePath);
         patching::Outcome outcome;
         const double seconds =
-            secondsOf([&] { patching::fixChecksum(session, *profile, outcome); });
+            secondsOf([&] { patching::fixChecksum(session, *profile, session.targetFile->length(), outcome); });
         std::printf("fixChecksum %-5s over 1 GiB: %.3f s (%.2f GB/s)\n", kind, seconds,
                     kSize / seconds / 1e9);
     }

@@ -25,14 +25,18 @@ Text resultLine(const Text& positionHex, const profile::OptionFields& option, co
 
 Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber) {
     Outcome outcome;
+    const std::shared_ptr<const profile::Profile> profile = session.profiles.read(session.profilePath);
+    // A pick that writes nothing leaves each drop-down showing what the
+    // target holds, not the label just picked.
+    const auto showWhatIsThere = [&] { outcome.selections = probeSelections(session, *profile); };
     if (pathBoxText.empty()) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.focusPathBox = true;
+        showWhatIsThere();
         return outcome;
     }
     if (itemIndex < 1 || itemIndex > static_cast<int>(session.itemNames.size())) return outcome;
 
-    const std::shared_ptr<const profile::Profile> profile = session.profiles.read(session.profilePath);
     const auto k = static_cast<std::size_t>(itemIndex - 1);
     const Text& itemName = session.itemNames[k];
     const profile::ItemValues& item = profile::itemOf(*profile, session.itemNames, k);
@@ -43,6 +47,7 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     const std::int32_t length = session.targetFile ? session.targetFile->length() : -1;
     if (location.value >= length) {
         outcome.logLines.push_back(texts::kOutOfRange);
+        showWhatIsThere();
         return outcome;
     }
 
@@ -50,6 +55,7 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     platform::TargetFile& target = *session.targetFile;
     target.seekFromStart(location.offset);
     const std::int32_t position = target.position();
+    bool written = false;
     if (position == 0) {
         outcome.logLines.push_back(texts::kPositionFailed);
     } else {
@@ -57,11 +63,12 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
         // Only a byte text of whole hex pairs is written; anything else would
         // put part of the bytes, or none, in place and still look done.
         const std::optional<ByteString> bytes = convert::strictHexToBytes(Text(option.byteText));
-        const bool written = bytes && target.writeBytes(*bytes);
+        written = bytes && target.writeBytes(*bytes);
         if (bytes && !bytes->empty()) outcome.writes.push_back({position, *bytes, written});
         outcome.logLines.push_back(resultLine(positionHex, option, itemName, written));
     }
-    fixChecksum(session, *profile, outcome);
+    fixChecksum(session, *profile, length, outcome);
+    if (!written) showWhatIsThere();
     return outcome;
 }
 

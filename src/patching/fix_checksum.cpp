@@ -5,13 +5,19 @@
 #include "convert/numbers.h"
 #include "convert/split_text.h"
 #include "patching/patcher.h"
+#include "convert/text_case.h"
 #include "patching/read_ahead.h"
+#include "patching/texts.h"
 #include "profile/profile_keys.h"
 
 namespace quorvel::patching {
 namespace {
 
-std::int32_t readOffset(Text field) { return convert::floorToInt(convert::hexValue(field)); }
+// An offset of the rule, read as a pick reads 定位: "0x" and "h" allowed,
+// full-width forms taken as their ASCII ones.
+std::int32_t readOffset(const Text& field) {
+    return convert::floorToInt(convert::parseLocation(convert::toHalfWidth(field)).value);
+}
 
 Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t count,
                  convert::DigestKind kind) {
@@ -32,7 +38,8 @@ Text digestRange(platform::TargetFile& target, std::int32_t start, std::int64_t 
 
 }  // namespace
 
-void fixChecksum(Session& session, const profile::Profile& profile, Outcome& outcome) {
+void fixChecksum(Session& session, const profile::Profile& profile, std::int32_t endBeforePick,
+                 Outcome& outcome) {
     if (!session.targetFile) return;
     const Text rule(profile.program.checksumRule);
     if (rule.empty()) return;
@@ -47,13 +54,26 @@ void fixChecksum(Session& session, const profile::Profile& profile, Outcome& out
     platform::TargetFile& target = *session.targetFile;
     const std::int64_t end =
         fields[3] == profile::keys::kEndOfFile ? target.length() : readOffset(fields[3]);
-    const auto kind = fields[0] == profile::keys::kMd5Kind ? convert::DigestKind::Md5
-                                                           : convert::DigestKind::Crc32;
+    if (end < start) {
+        outcome.logLines.push_back(texts::kChecksumRangeReversed);
+        return;
+    }
+    // A destination past the end would fill the gap with zero bytes: a
+    // mistyped rule could grow a small file by gigabytes.
+    if (destination > endBeforePick) {
+        outcome.logLines.push_back(texts::kChecksumPastEnd);
+        return;
+    }
+    const auto kind = convert::toLowerCase(fields[0]) == profile::keys::kMd5Kind
+                          ? convert::DigestKind::Md5
+                          : convert::DigestKind::Crc32;
     const Text digestText = digestRange(target, start, end - start, kind);
 
     target.seekFromStart(destination);
     const ByteString digest = convert::hexToBytes(digestText);
-    outcome.writes.push_back({destination, digest, target.writeBytes(digest)});
+    const bool written = target.writeBytes(digest);
+    outcome.writes.push_back({destination, digest, written});
+    if (!written) outcome.logLines.push_back(texts::kChecksumWriteFailed);
 }
 
 }  // namespace quorvel::patching

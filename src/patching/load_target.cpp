@@ -23,17 +23,42 @@ std::optional<Text> probeItem(platform::TargetFile& target, const profile::ItemV
     return convert::bytesToHex(target.readBytes(width));
 }
 
+// True when `byteText` names the bytes whose upper-case hex text is
+// `present`, whatever the case of its letters.
+bool sameHex(std::string_view byteText, std::string_view present) {
+    if (byteText.size() != present.size()) return false;
+    for (std::size_t i = 0; i < byteText.size(); ++i) {
+        if (asciiUpper(static_cast<unsigned char>(byteText[i])) != static_cast<unsigned char>(present[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Returns the 0-based entry of the first listed option whose byte text
-// equals `present`, or -1 when none does.
+// names `present`, or -1 when none does.
 int findMatchingEntry(const profile::ItemValues& item, const Text& present) {
     for (int j = 1; j <= item.optionCount(); ++j) {
         const profile::OptionFields option = item.option(j).fields();
-        if (option.hasByteText && option.byteText == present) return j - 1;
+        if (option.hasByteText && sameHex(option.byteText, present)) return j - 1;
     }
     return -1;
 }
 
 }  // namespace
+
+std::vector<int> probeSelections(const Session& session, const profile::Profile& profile) {
+    std::vector<int> selections(session.itemNames.size(), -1);
+    if (!session.targetFile) return selections;
+    for (std::size_t k = 0; k < session.itemNames.size(); ++k) {
+        const profile::ItemValues& item = profile::itemOf(profile, session.itemNames, k);
+        const std::optional<Text> present = probeItem(*session.targetFile, item);
+        // Entry j - 1 stands for option j; the window clears the selection
+        // for an entry its list lacks (options added after start-up).
+        if (present) selections[k] = findMatchingEntry(item, *present);
+    }
+    return selections;
+}
 
 Outcome loadTarget(Session& session, const Text& path) {
     Outcome outcome;
@@ -41,18 +66,11 @@ Outcome loadTarget(Session& session, const Text& path) {
 
     // Replacing the target closes the one held before.
     session.targetFile = platform::TargetFile::open(path);
+    // A failed open clears every drop-down: they describe no file now.
+    outcome.selections = probeSelections(session, *profile);
     if (!session.targetFile) {
         outcome.logLines.push_back(texts::kOpenFailed);
         return outcome;
-    }
-
-    outcome.selections.reserve(session.itemNames.size());
-    for (std::size_t k = 0; k < session.itemNames.size(); ++k) {
-        const profile::ItemValues& item = profile::itemOf(*profile, session.itemNames, k);
-        const std::optional<Text> present = probeItem(*session.targetFile, item);
-        // Entry j - 1 stands for option j; the window clears the selection
-        // for an entry its list lacks (options added after start-up).
-        outcome.selections.push_back(present ? findMatchingEntry(item, *present) : -1);
     }
     outcome.logLines.push_back(texts::kTargetLoaded);
     return outcome;

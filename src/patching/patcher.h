@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "convert/text.h"
 #include "patching/outcome.h"
@@ -34,19 +35,31 @@ StartUp startUp(Session& session);
 
 // Makes the file at `path` (the path box's text) the target and selects in
 // every item's drop-down the option whose bytes are present. Gives the
-// open-failure line, and no selections, when the file cannot be opened.
+// open-failure line, and clears every selection, when the file cannot be
+// opened.
 Outcome loadTarget(Session& session, const Text& path);
+
+// Returns, for item k (0-based), the entry of the option whose byte text
+// names the bytes at its location in the open target, letter case aside;
+// -1 where none does, and for every item when no target is open.
+std::vector<int> probeSelections(const Session& session, const profile::Profile& profile);
 
 // Writes option `optionNumber` (1-based) of item `itemIndex` (1-based) at
 // the item's location, logs the result and fixes the checksum.
 // `pathBoxText` is the path box's text: empty, it asks to open a target
-// first. Writes nothing, and says why in the log, when a check fails.
+// first. Writes nothing, says why in the log, and gives the selections a
+// probe finds, when a check fails or the file refuses the bytes.
 Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber);
 
 // Recomputes the profile's "效验文件" digest over its range of the target
-// and writes it at its destination, recording the write in `outcome`;
-// writes nothing when the rule is empty, has fewer than four fields or
-// names a negative offset.
-void fixChecksum(Session& session, const profile::Profile& profile, Outcome& outcome);
+// and writes it at its destination, recording the write in `outcome`.
+// Offsets are read as a pick reads 定位; the kind is MD5 when it reads
+// "md5" in any case, CRC-32 otherwise. Writes nothing when the rule is
+// empty, has fewer than four fields or names a negative offset; writes
+// nothing and logs why when the range ends before it starts or the
+// destination lies past `endBeforePick` (the target's length when the pick
+// began); logs a digest write the file refused.
+void fixChecksum(Session& session, const profile::Profile& profile, std::int32_t endBeforePick,
+                 Outcome& outcome);
 
 }  // namespace quorvel::patching

@@ -52,6 +52,7 @@ StartUp startUp(Session& session) {
                                              platform::profileFileName(session.program.fileName));
     if (!platform::fileExists(session.profilePath)) {
         start.outcome.logLines.push_back(texts::kProfileMissing + session.contactNumber);
+        start.outcome.logLines.push_back(texts::kProfileLookedFor + session.profilePath);
         return start;
     }
     start.profile = session.profiles.read(session.profilePath);

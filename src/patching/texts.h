@@ -11,6 +11,8 @@ inline constexpr char kInitFailedTitle[] = "\xCC\xE1\xCA\xBE";                  
 inline constexpr char kProfileMissing[] =
     "\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC,"
     "\xC1\xAA\xCF\xB5\xCE\xD2---> \xB7\xC9\xD0\xC5:";
+// → 未找到配置文件: (the profile's path follows)
+inline constexpr char kProfileLookedFor[] = "\xA1\xFA \xCE\xB4\xD5\xD2\xB5\xBD\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE:";
 // The banner's two fragments, kept as the hex text of their GBK bytes:
 // "→ 软件主程序 " and " by KESTOW       软件配置文件 ".
 inline constexpr char kBannerHeadHex[] = "A1FA20C8EDBCFED6F7B3CCD0F220";
@@ -38,6 +40,20 @@ inline constexpr char kOutOfRange[] =
 // → 获取定位地址失败!
 inline constexpr char kPositionFailed[] =
     "\xA1\xFA \xBB\xF1\xC8\xA1\xB6\xA8\xCE\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
+
+// The checksum, when its rule is refused or its write fails: the option's
+// bytes are written all the same.
+// → 效验值位置超出文件范围,未写入!
+inline constexpr char kChecksumPastEnd[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xD6\xB5\xCE\xBB\xD6\xC3\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE"
+    "\xB7\xB6\xCE\xA7,\xCE\xB4\xD0\xB4\xC8\xEB!";
+// → 效验范围结尾在起点之前,未写入!
+inline constexpr char kChecksumRangeReversed[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xB7\xB6\xCE\xA7\xBD\xE1\xCE\xB2\xD4\xDA\xC6\xF0\xB5\xE3"
+    "\xD6\xAE\xC7\xB0,\xCE\xB4\xD0\xB4\xC8\xEB!";
+// → 效验值写入失败!
+inline constexpr char kChecksumWriteFailed[] =
+    "\xA1\xFA \xD0\xA7\xD1\xE9\xD6\xB5\xD0\xB4\xC8\xEB\xCA\xA7\xB0\xDC!";
 
 // Pieces of the result line: 0x1A0 --> EB90  name  [label]  --OK--
 inline constexpr char kResultHexPrefix[] = "0x";

@@ -53,6 +53,7 @@ TEST_P(OutOfRangeTest, WritesNothingAndSkipsTheChecksum) {
     choose(1, 1);
     EXPECT_EQ(lastLine(), kOutOfRange);
     EXPECT_EQ(target(), bytes);
+    EXPECT_EQ(selection(1), -1);  // not the entry just picked
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, OutOfRangeTest,
@@ -126,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytesCase{"LabelOnly", "开启", "0x4 -->   自动保存  [开启]  --Fail--"},
                       BadBytesCase{"TrailingBar", "开启|", "0x4 -->   自动保存  [开启]  --Fail--"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, PickThatWritesNothingShowsWhatTheTargetHolds) {
+    startWith(oneItemProfile("1", "选项1=关闭|75E8\n选项2=坏|EB9\n"), "\0\x75\xE8\0"s);
+    ASSERT_EQ(selection(1), 0);
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), "0x1 --> EB9  自动保存  [坏]  --Fail--");
+    EXPECT_EQ(selection(1), 0);
+
+    toolkit.setText(form().编辑框1, "");
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), kOpenFirst);
+    EXPECT_EQ(selection(1), 0);
+
+    toolkit.userDropFiles({(dir.path() / "missing.bin").string()});
+    choose(1, 0);
+    EXPECT_EQ(lastLine(), kOutOfRange);
+    EXPECT_EQ(selection(1), -1);  // no file is open
+}
 
 TEST_F(ApplyTest, ItemWithoutOptionsReportsFailureAndWritesNothing) {
     const std::string bytes = countingBytes(0x10);

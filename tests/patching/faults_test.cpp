@@ -59,6 +59,24 @@ TEST_F(FaultsTest, RefusedWriteReportsFailAndChangesNothing) {
     EXPECT_EQ(target("t.bin"), "\0\0\0"s);
 }
 
+TEST_F(FaultsTest, RefusedDigestWriteIsLogged) {
+    writeProfile("[程序]\n参数表列数=1\n效验文件=crc32|4|0|文件尾\n[A]\n定位=2\n选项1=a|0000\n选项2=b|4142\n");
+    const std::string path = writeTarget("t.bin", "\0\0\0\0"s);
+    start();
+    toolkit.userDropFiles({path});
+    // The option's bytes fit a 4-byte size limit; the digest at 4 does not.
+    const int code = runInChild([&] {
+        rlimit limit{4, 4};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        choose(1, 1);
+        const auto lines = log();
+        if (lines.size() < 2 || lines[lines.size() - 2] != "0x2 --> 4142  A  [b]  --OK--") return 3;
+        return lastLine() == "→ 效验值写入失败!" ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(target("t.bin"), "\0\0AB"s);
+}
+
 TEST_F(FaultsTest, TargetOf2GiBIsRefused) {
     const std::string path = writeTarget("huge.bin", "");
     std::filesystem::resize_file(path, std::uintmax_t{1} << 31);  // sparse

@@ -83,16 +83,17 @@ TEST_P(ChecksumRuleTest, DigestsTheRangeTheRuleGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ChecksumRuleTest,
-    ::testing::Values(RuleCase{"UpperCaseMd5IsCrc", "MD5|10|20|文件尾", 0x10, 0x20, 0x100, false},
+    ::testing::Values(RuleCase{"UpperCaseMd5IsMd5", "MD5|10|20|文件尾", 0x10, 0x20, 0x100, true},
+                      RuleCase{"MixedCaseMd5IsMd5", "Md5|10|20|文件尾", 0x10, 0x20, 0x100, true},
+                      RuleCase{"AnyOtherKindIsCrc", "md5 |10|20|文件尾", 0x10, 0x20, 0x100, false},
                       RuleCase{"EmptyKindIsCrc", "|10|20|文件尾", 0x10, 0x20, 0x100, false},
-                      RuleCase{"PrefixedDestinationIsZero", "md5|0x10|20|文件尾", 0, 0x20, 0x100, true},
-                      RuleCase{"SuffixedStartIsZero", "md5|10|20h|文件尾", 0x10, 0, 0x100, true},
+                      RuleCase{"PrefixedDestination", "md5|0x10|20|文件尾", 0x10, 0x20, 0x100, true},
+                      RuleCase{"SuffixedStart", "md5|10|20h|文件尾", 0x10, 0x20, 0x100, true},
+                      RuleCase{"PrefixedAndSuffixedEnd", "md5|10|0X20|40H", 0x10, 0x20, 0x40, true},
+                      RuleCase{"FullWidthDestination", "md5|０ｘ１０|20|文件尾", 0x10, 0x20, 0x100, true},
                       RuleCase{"BoundedRange", "md5|10|20|40", 0x10, 0x20, 0x40, true},
                       RuleCase{"EmptyRange", "md5|10|20|20", 0x10, 0, 0, true},
-                      RuleCase{"EndBeforeStart", "crc|10|40|20", 0x10, 0, 0, false},
-                      RuleCase{"StartPastTheEnd", "md5|10|200|文件尾", 0x10, 0, 0, true},
                       RuleCase{"EndPastTheEnd", "md5|10|20|1000", 0x10, 0x20, 0x100, true},
-                      RuleCase{"NegativeEnd", "md5|10|20|FFFFFFFF", 0x10, 0, 0, true},
                       RuleCase{"LowerCaseDigits", "md5|a|e0|ff", 0xA, 0xE0, 0xFF, true},
                       RuleCase{"ExtraFieldsIgnored", "md5|10|20|40|x", 0x10, 0x20, 0x40, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -112,13 +113,50 @@ TEST_P(LargeRangeTest, RangeLargerThanOnePieceIsDigestedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LargeRangeTest, ::testing::Values("md5", "crc32"));
 
-TEST_F(ChecksumTest, DestinationPastTheEndGrowsTheTarget) {
-    const std::string after = pickWithRule("crc|104|0|10");
+// The destination against the target's end (0x100 bytes): at or before it
+// the digest is written and may lengthen the file; past it nothing is.
+struct DestinationCase {
+    const char* name;
+    const char* rule;
+    bool written;
+};
+
+class DestinationTest : public ChecksumTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(DestinationTest, DigestIsWrittenOnlyUpToTheEnd) {
+    const DestinationCase& c = GetParam();
+    const std::string after = pickWithRule(c.rule);
     std::string expected = picked();
-    expected.resize(0x104, '\0');
-    expected += crcOf(picked().substr(0, 0x10));
+    if (c.written) {
+        const std::size_t destination = std::stoul(std::string(c.rule).substr(4), nullptr, 16);
+        expected.resize(std::max(expected.size(), destination + 4), '\0');
+        expected.replace(destination, 4, crcOf(picked().substr(0, 0x10)));
+    }
     EXPECT_EQ(after, expected);
+    const std::string pickLine = "0xF0 --> AA  A  [x]  --OK--";
+    EXPECT_EQ(lastLine(), c.written ? pickLine : "→ 效验值位置超出文件范围,未写入!");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, DestinationTest,
+                         ::testing::Values(DestinationCase{"LengthLessOne", "crc|FF|0|10", true},
+                                           DestinationCase{"Length", "crc|100|0|10", true},
+                                           DestinationCase{"LengthPlusOne", "crc|101|0|10", false},
+                                           DestinationCase{"FarPastTheEnd", "crc|7FFFFF00|0|10", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ranges that end before they start: the option's bytes are written, the
+// digest of nothing is not.
+class ReversedRangeTest : public ChecksumTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReversedRangeTest, WritesNoDigestAndSaysSo) {
+    EXPECT_EQ(pickWithRule(GetParam()), picked());
+    EXPECT_EQ(log().at(log().size() - 2), "0xF0 --> AA  A  [x]  --OK--");
+    EXPECT_EQ(lastLine(), "→ 效验范围结尾在起点之前,未写入!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ReversedRangeTest,
+                         ::testing::Values("crc|10|40|20", "md5|10|20|FFFFFFFF", "md5|10|20|1F",
+                                           "md5|10|200|文件尾"));
 
 TEST_F(ChecksumTest, DestinationInsideTheRangeChangesOnEveryPick) {
     pickWithRule("md5|10|0|文件尾");

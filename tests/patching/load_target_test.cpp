@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeTest,
     ::testing::Values(
         ProbeCase{"Matches", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4, 1},
-        ProbeCase{"CaseMatters", "定位=4\n选项1=关闭|75E8\n选项2=开启|eb90\n", kEb90At4, -1},
+        ProbeCase{"CaseDoesNotMatter", "定位=4\n选项1=关闭|75E8\n选项2=开启|eB90\n", kEb90At4, 1},
         ProbeCase{"WidthFromOptionOne", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB9000\n", kEb90At4,
                   -1},
         ProbeCase{"OddOptionOneReadsOneByte", "定位=4\n选项1=关闭|EB9\n选项2=开启|EB\n", kEb90At4,
@@ -75,7 +75,7 @@ TEST_F(ProgramTest, LabelChangedAfterStartUpStillSelectsItsEntry) {
     EXPECT_EQ(selection(1), -1);
 }
 
-TEST_F(ProgramTest, FailedLoadKeepsSelectionsAndShowsThePath) {
+TEST_F(ProgramTest, FailedLoadClearsSelectionsAndShowsThePath) {
     writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n");
     const std::string good = writeTarget("target.bin", "\0A"s);
     start();
@@ -86,8 +86,21 @@ TEST_F(ProgramTest, FailedLoadKeepsSelectionsAndShowsThePath) {
     toolkit.userDropFiles({missing});
     EXPECT_EQ(pathBox(), missing);
     EXPECT_EQ(lastLine(), kOpenFailed);
-    EXPECT_EQ(selection(1), 1);
+    EXPECT_EQ(selection(1), -1);  // the list describes no file now
     EXPECT_EQ(session().targetFile, nullptr);
+}
+
+TEST_F(ProgramTest, LowerCaseByteTextsAreRecognised) {
+    writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=a|0000\n选项2=b|eb9f\n选项3=c|EB9F\n");
+    const std::string path = writeTarget("target.bin", "\0\xEB\x9F\0"s);
+    start();
+    toolkit.userDropFiles({path});
+    EXPECT_EQ(selection(1), 1);  // the first that names the bytes, in any case
+    choose(1, 0);
+    choose(1, 1);
+    EXPECT_EQ(target(), "\0\xEB\x9F\0"s);
+    toolkit.userDropFiles({path});
+    EXPECT_EQ(selection(1), 1);
 }
 
 TEST_F(ProgramTest, ProfileWithoutItemsLoadsWithOneLine) {

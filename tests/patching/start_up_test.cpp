@@ -79,10 +79,11 @@ TEST_F(ProgramTest, RefusedDropTargetShowsMessageBoxAndStops) {
     EXPECT_EQ(toolkit.top(form().窗口), (1080 - 232) / 2);
 }
 
-TEST_F(ProgramTest, MissingProfileWritesOneLineAndStops) {
+TEST_F(ProgramTest, MissingProfileSaysWhereItWasLookedForAndStops) {
     start();
 
-    EXPECT_EQ(log(), std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345"});
+    EXPECT_EQ(log(), (std::vector<std::string>{"配置文件读取失败,联系我---> 飞信:12345",
+                                               "→ 未找到配置文件:" + (dir.path() / "quorvel.ini").string()}));
     EXPECT_EQ(session().profilePath, (dir.path() / "quorvel.ini").string());
     EXPECT_EQ(itemCount(), 0);
     EXPECT_EQ(toolkit.caption(form().窗口), "Quorvel   Build by kestow");

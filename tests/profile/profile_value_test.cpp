@@ -69,6 +69,9 @@ TEST(ProfileValue, CasesWhereWholeAndOneAtATimeReadingCouldPart) {
 
     // Bytes that are no GBK: unknown characters, zero bytes, long values.
     expectSameAsReads("[S\x81 ]\r\n\xB6\xA8\xCE\xBB=\x81\x01\r\n[T]\r\nk\x81=1\r\n", "unknown characters");
+    constexpr char kLeadByteBeforeZero[] = "[\xBF\xAA\xB9\0\0]\r\n\xB6\xA8\xCE\xBB=1h\r\n";
+    expectSameAsReads(std::string(kLeadByteBeforeZero, sizeof kLeadByteBeforeZero - 1),
+                      "a lead byte before a zero byte in a header");
     constexpr char kZeroBytes[] = "[A\0x]\r\n\xB6\xA8\xCE\xBB=1\0 2\r\n";
     expectSameAsReads(std::string(kZeroBytes, sizeof kZeroBytes - 1), "zero bytes");
     expectSameAsReads("[A]\r\n\xB6\xA8\xCE\xBB=" + std::string(20'000, '7') + "\r\n", "a long value");

@@ -31,7 +31,11 @@ protected:
     // Writes the profile beside the program, from UTF-8 text (stored as GBK).
     void writeProfile(const std::string& utf8Profile) { writeProfileBytes(gbk(utf8Profile)); }
     // Writes the profile beside the program, byte for byte.
-    void writeProfileBytes(std::string_view gbkBytes) { dir.write("quorvel.ini", gbkBytes); }
+    // Its name follows this system's rule (quorvel.ini on POSIX, quorini by
+    // the Windows rule of cutting three bytes).
+    void writeProfileBytes(std::string_view gbkBytes) {
+        dir.write(platform::profileFileName("quorvel"), gbkBytes);
+    }
     // Copies a fixture from tests/regressions/data as the profile.
     void writeProfileFixture(const std::string& name) {
         writeProfileBytes(readFile(sourceDataDir("regressions/data") / name));
