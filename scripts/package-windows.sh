@@ -12,7 +12,8 @@ bash scripts/check-windows-imports.sh build/windows/src/app/quorvel.exe
 
 staging=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-package-XXXXXX")
 trap 'rm -rf "$staging"' EXIT
-cp build/windows/src/app/quorvel.exe "$staging/quorvel.exe"
+# Without its debugging sections: the program itself is a fraction of them.
+x86_64-w64-mingw32-strip -o "$staging/quorvel.exe" build/windows/src/app/quorvel.exe
 cp examples/demo/quorvel.ini "$staging/quorvel.ini"
 cp examples/demo/config.bin "$staging/config.bin"
 
