@@ -1,5 +1,6 @@
 # Shared by the scripts that show the program in a real X window under a
-# private Xvfb (scripts/run-demo.sh, tests/ui/qt/real_window_test.sh). Source
+# private Xvfb (scripts/run-demo.sh, tests/ui/qt/real_window_test.sh,
+# tests/ui/win32/real_window_test.sh, scripts/bench-windows.sh). Source
 # it; it defines functions only.
 
 # wait_until TENTHS COMMAND...: retries COMMAND for up to TENTHS/10 seconds.
@@ -29,10 +30,21 @@ start_xvfb() {
 # start_program FOLDER: starts ./quorvel in FOLDER on the X display, logging
 # to FOLDER/program.log; sets program_pid.
 start_program() {
+  start_program_with "$1" env QT_QPA_PLATFORM=xcb ./quorvel
+}
+
+# start_program_with FOLDER COMMAND...: starts COMMAND in FOLDER on the X
+# display, logging to FOLDER/program.log; sets program_pid to its process.
+start_program_with() {
   local folder=$1
-  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb ./quorvel >"$folder/program.log" 2>&1) &
+  shift
+  (cd "$folder" && exec "$@" >"$folder/program.log" 2>&1) &
   program_pid=$!
 }
+
+# has_open_popup: true while the program shows a second window (a
+# drop-down's list).
+has_open_popup() { [ "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l)" -ge 2 ]; }
 
 # program_window: prints the program's first visible window, if any.
 program_window() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n1; }
@@ -40,6 +52,8 @@ has_program_window() { [ -n "$(program_window)" ]; }
 
 # stop_started: ends the program and Xvfb started above, if they run.
 stop_started() {
+  # A caller may define x11_stop_more to end what it started besides.
+  if declare -F x11_stop_more >/dev/null; then x11_stop_more; fi
   if [ -n "${program_pid:-}" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
   if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   return 0

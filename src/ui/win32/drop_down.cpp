@@ -1,0 +1,71 @@
+#include "ui/win32/drop_down.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace quorvel::ui::win32 {
+namespace {
+
+constexpr UINT_PTR kWheelSubclass = 1;
+
+// Turning the wheel over a closed list must not count as a choice: it would
+// write to the target while the user only meant to scroll.
+LRESULT CALLBACK tameWheel(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_MOUSEWHEEL && SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE) return 0;
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &tameWheel, kWheelSubclass);
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+int entryHeight(HFONT font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics.tmHeight + 2;
+}
+
+void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background) {
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    FillRect(dc, &area, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
+    if (item.itemID == static_cast<UINT>(-1)) return;
+    const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+    if (length <= 0) return;
+    std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+    entry.resize(static_cast<std::size_t>(
+        SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(entry.data()))));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    area.left += 2;
+    DrawTextW(dc, entry.c_str(), static_cast<int>(entry.size()), &area,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old);
+}
+
+HWND makeDropDown(HWND parent, int id, HFONT font) {
+    HWND box = CreateWindowExW(0, WC_COMBOBOXW, L"",
+                               WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST |
+                                   CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                               0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               GetModuleHandleW(nullptr), nullptr);
+    if (box == nullptr) return nullptr;
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(box, CB_SETITEMHEIGHT, 0, entryHeight(font));
+    SetWindowSubclass(box, &tameWheel, kWheelSubclass, 0);
+    return box;
+}
+
+HWND dropDownList(HWND dropDown) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return GetComboBoxInfo(dropDown, &info) ? info.hwndList : nullptr;
+}
+
+}  // namespace quorvel::ui::win32

@@ -1,0 +1,26 @@
+#pragma once
+// The drop-down 组合框 as a CBS_DROPDOWNLIST combo box: the user picks an
+// entry and cannot type; list entries are 2 pixels taller than the font
+// needs; a turned mouse wheel over the closed box chooses nothing. Entries
+// are drawn by the window (owner-drawn), so that their height and the
+// background colour hold on every system's combo box.
+
+#include <windows.h>
+
+namespace quorvel::ui::win32 {
+
+// Makes the combo box inside `parent` with `font`, the list entries sized
+// for it and the wheel tamed; `id` is its control identifier.
+HWND makeDropDown(HWND parent, int id, HFONT font);
+
+// Returns the height of one list entry in `font`: the font's line plus 2.
+int entryHeight(HFONT font);
+
+// Draws one entry (or the closed box's field) for WM_DRAWITEM: highlighted
+// when selected, else on `background`, in the combo box's font.
+void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background);
+
+// The combo box's list window (where its entries show when open).
+HWND dropDownList(HWND dropDown);
+
+}  // namespace quorvel::ui::win32

@@ -1,0 +1,578 @@
+#include "ui/win32/win32_toolkit.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/win32/drop_down.h"
+#include "ui/win32/fonts.h"
+#include "ui/win32/log_canvas.h"
+#include "ui/win32/paths.h"
+#include "ui/win32/win32_text.h"
+
+namespace quorvel::ui::win32 {
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"QuorvelFrame";
+constexpr wchar_t kTaskClass[] = L"QuorvelTasks";
+// Posted to the task window: run the next task; the user accepted an entry
+// of drop-down wParam.
+constexpr UINT kRunTask = WM_APP + 1;
+constexpr UINT kEntryAccepted = WM_APP + 2;
+constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// Control identifiers start above the dialog's IDOK/IDCANCEL.
+constexpr int kFirstControlId = 1000;
+
+HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+void registerClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = procedure;
+    cls.hInstance = instance();
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    cls.hbrBackground = background;
+    cls.lpszClassName = name;
+    RegisterClassExW(&cls);
+}
+
+// Stores the creating toolkit with a window made with it as lpParam.
+void keepCreator(HWND window, LPARAM createStruct) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(createStruct);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// "description\0pattern\0...\0\0", the form GetOpenFileNameW reads.
+std::wstring filterList(const std::vector<FilterPair>& pairs) {
+    std::wstring list;
+    for (const FilterPair& pair : pairs) {
+        list += toWide(pair.description);
+        list += L'\0';
+        list += toWide(pair.pattern);
+        list += L'\0';
+    }
+    list += L'\0';
+    return list;
+}
+
+}  // namespace
+
+Win32Toolkit::Win32Toolkit() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    static const bool registered = [] {
+        registerClass(kFrameClass, &Win32Toolkit::frameProcedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        registerClass(kTaskClass, &Win32Toolkit::taskProcedure, nullptr);
+        return true;
+    }();
+    (void)registered;
+    dpi_ = screenDpi();
+    fonts_ = std::make_unique<Fonts>(dpi_);
+    taskWindow_ = CreateWindowExW(0, kTaskClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance(), this);
+}
+
+Win32Toolkit::~Win32Toolkit() {
+    closing_ = true;
+    for (auto& [id, w] : widgets_) w.canvas.reset();
+    if (mainWindow_ != nullptr && IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
+    if (taskWindow_ != nullptr) DestroyWindow(taskWindow_);
+    for (auto& [id, w] : widgets_) {
+        if (w.brush != nullptr) DeleteObject(w.brush);
+    }
+}
+
+int Win32Toolkit::scaled(int value) const { return MulDiv(value, dpi_, 96); }
+
+Win32Toolkit::Widget* Win32Toolkit::find(Component c) {
+    auto found = widgets_.find(c);
+    return found == widgets_.end() ? nullptr : &found->second;
+}
+
+const Win32Toolkit::Widget* Win32Toolkit::find(Component c) const {
+    auto found = widgets_.find(c);
+    return found == widgets_.end() ? nullptr : &found->second;
+}
+
+HWND Win32Toolkit::window(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? nullptr : w->window;
+}
+
+HWND Win32Toolkit::groupFrame(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? nullptr : w->frame;
+}
+
+Component Win32Toolkit::componentOf(HWND window) const {
+    auto found = byWindow_.find(window);
+    return found == byWindow_.end() ? 0 : found->second;
+}
+
+const LogCanvas* Win32Toolkit::canvas(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? nullptr : w->canvas.get();
+}
+
+std::optional<COLORREF> Win32Toolkit::paintedTextColour(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? std::nullopt : w->text;
+}
+
+std::optional<COLORREF> Win32Toolkit::paintedBackground(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? std::nullopt : w->background;
+}
+
+HWND Win32Toolkit::containerOf(Component parent) const {
+    const Widget* w = find(parent);
+    return w == nullptr ? mainWindow_ : w->window;
+}
+
+// --- Making the windows ------------------------------------------------------
+
+HWND Win32Toolkit::makeMainWindow(const ComponentDesign& design) {
+    mainWindow_ = CreateWindowExW(0, kFrameClass, L"", kMainStyle, scaled(design.left), scaled(design.top),
+                                  scaled(design.width), scaled(design.height), nullptr, nullptr, instance(),
+                                  this);
+    mainId_ = design.id;
+    return mainWindow_;
+}
+
+void Win32Toolkit::makeGroupBox(Widget& made, Component c, HWND parent) {
+    // The container holds the group's components, clipped to it; the frame
+    // is drawn by a BS_GROUPBOX button beneath them. A group box never paints
+    // its inside: the frame is transparent, so the container fills it.
+    made.window = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"",
+                                  WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
+                                  instance(), this);
+    made.frame = CreateWindowExW(WS_EX_TRANSPARENT, WC_BUTTONW, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0, made.window,
+                                 nullptr, instance(), nullptr);
+    SendMessageW(made.frame, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->controls()), FALSE);
+    byWindow_[made.frame] = c;
+}
+
+HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent) {
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + c));
+    const DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
+    HWND made = nullptr;
+    HFONT font = fonts_->controls();
+    switch (kind) {
+        case ComponentKind::EditBox:
+            made = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", child | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+                                   0, 0, parent, id, instance(), nullptr);
+            font = fonts_->pathBox();
+            break;
+        case ComponentKind::Button:
+            made = CreateWindowExW(0, WC_BUTTONW, L"", child | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, parent,
+                                   id, instance(), nullptr);
+            break;
+        case ComponentKind::Label:
+            made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE, 0, 0, 0, 0, parent,
+                                   id, instance(), nullptr);
+            break;
+        case ComponentKind::DropDown:
+            return makeDropDown(parent, kFirstControlId + c, font);
+        case ComponentKind::Canvas:
+            made = CreateWindowExW(0, LogCanvas::windowClass(), L"", child, 0, 0, 0, 0, parent, id, instance(),
+                                   nullptr);
+            break;
+        default: return nullptr;
+    }
+    if (made != nullptr) SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return made;
+}
+
+void Win32Toolkit::portCreate(const ComponentDesign& design) {
+    if (design.kind == ComponentKind::FileDialog || design.kind == ComponentKind::DropTarget) return;
+    Widget& made = widgets_[design.id];
+    made.kind = design.kind;
+    if (design.kind == ComponentKind::Window) {
+        made.window = makeMainWindow(design);
+    } else if (design.kind == ComponentKind::GroupBox) {
+        makeGroupBox(made, design.id, containerOf(design.parent));
+    } else {
+        made.window = makeControl(design.id, design.kind, containerOf(design.parent));
+    }
+    if (made.window == nullptr) {
+        widgets_.erase(design.id);
+        return;
+    }
+    byWindow_[made.window] = design.id;
+    // A new child comes last: the group's frame goes back beneath it, or it
+    // would hide the child.
+    if (const Widget* group = find(design.parent); group != nullptr && group->frame != nullptr) {
+        SetWindowPos(group->frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (design.kind == ComponentKind::DropDown) {
+        made.list = dropDownList(made.window);
+        if (made.list != nullptr) byWindow_[made.list] = design.id;
+    }
+    if (design.kind == ComponentKind::Canvas) {
+        made.canvas = std::make_unique<LogCanvas>(made.window, fonts_->controls());
+    }
+    portSetGeometry(design.id, {design.left, design.top, design.width, design.height});
+    if (design.kind != ComponentKind::Window) portSetVisible(design.id, design.visible);
+}
+
+void Win32Toolkit::portShowWindow() {
+    if (mainWindow_ == nullptr) return;
+    ShowWindow(mainWindow_, SW_SHOW);
+    UpdateWindow(mainWindow_);
+    SetForegroundWindow(mainWindow_);
+}
+
+int Win32Toolkit::portRun() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void Win32Toolkit::portPost(std::function<void()> task) {
+    tasks_.push_back(std::move(task));
+    PostMessageW(taskWindow_, kRunTask, 0, 0);
+}
+
+void Win32Toolkit::runNextTask() {
+    if (tasks_.empty()) return;
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    task();
+}
+
+// --- Geometry and visibility ---------------------------------------------------
+
+Toolkit::Geometry Win32Toolkit::portGeometry(Component c) const {
+    const Widget* w = find(c);
+    if (w == nullptr) return {0, 0, 0, 0};
+    Geometry g = w->geometry;
+    if (c == mainId_) {
+        // The user may have moved the window.
+        RECT outer{};
+        if (GetWindowRect(w->window, &outer) && MulDiv(g.left, dpi_, 96) != outer.left) {
+            g.left = MulDiv(outer.left, 96, dpi_);
+        }
+        if (GetWindowRect(w->window, &outer) && MulDiv(g.top, dpi_, 96) != outer.top) {
+            g.top = MulDiv(outer.top, 96, dpi_);
+        }
+    }
+    return g;
+}
+
+void Win32Toolkit::place(const Widget& w, Geometry g) {
+    SetWindowPos(w.window, nullptr, scaled(g.left), scaled(g.top), scaled(g.width), scaled(g.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (w.frame != nullptr) {
+        SetWindowPos(w.frame, HWND_BOTTOM, 0, 0, scaled(g.width), scaled(g.height), SWP_NOACTIVATE);
+    }
+}
+
+void Win32Toolkit::portSetGeometry(Component c, Geometry g) {
+    Widget* w = find(c);
+    if (w == nullptr) return;
+    w->geometry = g;
+    place(*w, g);
+}
+
+void Win32Toolkit::portSetVisible(Component c, bool visible) {
+    const Widget* w = find(c);
+    if (w == nullptr) return;
+    ShowWindow(w->window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Win32Toolkit::portVisible(Component c) const {
+    const Widget* w = find(c);
+    // The style, not IsWindowVisible: a child of a hidden window counts.
+    return w != nullptr && (GetWindowLongW(w->window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// --- Captions and colours --------------------------------------------------------
+
+void Win32Toolkit::portSetCaption(Component c, const Text& caption) {
+    const Widget* w = find(c);
+    if (w == nullptr) return;
+    HWND shown = w->frame != nullptr ? w->frame : w->window;
+    switch (w->kind) {
+        case ComponentKind::Window:
+        case ComponentKind::GroupBox:
+        case ComponentKind::Label:
+        case ComponentKind::Button: SetWindowTextW(shown, toWide(caption).c_str()); break;
+        default: break;
+    }
+}
+
+void Win32Toolkit::portSetTextColour(Component c, Colour colour) {
+    Widget* w = find(c);
+    if (w == nullptr || w->kind != ComponentKind::Label) return;
+    w->text = colour == kDefaultColour ? std::nullopt : std::optional<COLORREF>(colour);
+    InvalidateRect(w->window, nullptr, TRUE);
+}
+
+void Win32Toolkit::portSetBackgroundColour(Component c, Colour colour) {
+    Widget* w = find(c);
+    if (w == nullptr || (w->kind != ComponentKind::Label && w->kind != ComponentKind::DropDown)) return;
+    if (w->brush != nullptr) DeleteObject(w->brush);
+    w->brush = nullptr;
+    w->background = colour == kDefaultColour ? std::nullopt : std::optional<COLORREF>(colour);
+    if (w->background) w->brush = CreateSolidBrush(*w->background);
+    InvalidateRect(w->window, nullptr, TRUE);
+    if (w->list != nullptr) InvalidateRect(w->list, nullptr, TRUE);
+}
+
+HBRUSH Win32Toolkit::controlColours(HWND control, HDC dc) {
+    const Widget* w = find(componentOf(control));
+    if (w == nullptr || (w->kind != ComponentKind::Label && w->kind != ComponentKind::DropDown)) return nullptr;
+    if (w->kind == ComponentKind::Label) {
+        SetTextColor(dc, w->text.value_or(GetSysColor(COLOR_WINDOWTEXT)));
+    }
+    if (w->background) {
+        SetBkColor(dc, *w->background);
+        return w->brush;
+    }
+    if (w->kind == ComponentKind::DropDown) {
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return GetSysColorBrush(COLOR_WINDOW);
+    }
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// --- Drop-downs -------------------------------------------------------------------
+
+void Win32Toolkit::portAddEntry(Component dropDown, const Text& entry) {
+    const Widget* w = find(dropDown);
+    if (w == nullptr) return;
+    // CB_ADDSTRING keeps the selection as it is.
+    SendMessageW(w->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(entry).c_str()));
+}
+
+int Win32Toolkit::portSelection(Component dropDown) const {
+    const Widget* w = find(dropDown);
+    if (w == nullptr) return -1;
+    const LRESULT selected = SendMessageW(w->window, CB_GETCURSEL, 0, 0);
+    return selected == CB_ERR ? -1 : static_cast<int>(selected);
+}
+
+void Win32Toolkit::portSetSelection(Component dropDown, int index) {
+    const Widget* w = find(dropDown);
+    // CB_SETCURSEL sends no notification.
+    if (w != nullptr) SendMessageW(w->window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// --- The path box and the focus -------------------------------------------------------
+
+void Win32Toolkit::portSetText(Component editBox, const Text& text) {
+    const Widget* w = find(editBox);
+    if (w == nullptr) return;
+    // EN_CHANGE follows SetWindowTextW too: it is the program's, not the user's.
+    settingText_ = true;
+    SetWindowTextW(w->window, toWide(text).c_str());
+    settingText_ = false;
+}
+
+void Win32Toolkit::portSetFocus(Component c) {
+    if (c == 0) {
+        SetFocus(nullptr);
+        return;
+    }
+    if (const Widget* w = find(c)) SetFocus(w->window);
+}
+
+Component Win32Toolkit::portFocus() const {
+    HWND focused = GetFocus();
+    if (focused == nullptr) return 0;
+    const Component c = componentOf(focused);
+    if (c != 0) return c;
+    // A combo box's own edit or list child.
+    return componentOf(GetParent(focused));
+}
+
+// --- The system's services ---------------------------------------------------------
+
+std::pair<int, int> Win32Toolkit::portScreenSize() const {
+    return {MulDiv(GetSystemMetrics(SM_CXSCREEN), 96, dpi_), MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi_)};
+}
+
+void Win32Toolkit::portMessageBox(const Text& text, const Text& title) {
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK);
+}
+
+bool Win32Toolkit::portRegisterDropTarget() {
+    if (mainWindow_ == nullptr) return false;
+    DragAcceptFiles(mainWindow_, TRUE);
+    return (GetWindowLongW(mainWindow_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+}
+
+void Win32Toolkit::filesDropped(HDROP drop) {
+    std::vector<Text> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(pathText(path));
+    }
+    DragFinish(drop);
+    raiseFilesDropped(paths);
+}
+
+bool Win32Toolkit::portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
+                                      Text& chosen) {
+    const std::wstring filters = filterList(filter);
+    std::wstring file(32768, L'\0');
+    const std::wstring start = toWide(startPath);
+    std::copy_n(start.begin(), std::min(start.size(), file.size() - 1), file.begin());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = mainWindow_;
+    dialog.lpstrFilter = filter.empty() ? nullptr : filters.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog)) return false;
+    file.resize(file.find(L'\0'));
+    chosen = pathText(file);
+    return true;
+}
+
+// --- The canvas -------------------------------------------------------------------
+
+int Win32Toolkit::portTextHeight(Component canvas, const Text& text) const {
+    const Widget* w = find(canvas);
+    if (w == nullptr || !w->canvas) return 0;
+    // The layer's pixels: a line never shrinks below what the screen needs.
+    return MulDiv(w->canvas->lineHeight(toWide(text)), 96, dpi_);
+}
+
+void Win32Toolkit::portScrollUp(Component canvas, int pixels) {
+    const Widget* w = find(canvas);
+    if (w != nullptr && w->canvas) w->canvas->scrollUp(scaled(pixels));
+}
+
+void Win32Toolkit::portFillStrip(Component canvas, int top, int height) {
+    const Widget* w = find(canvas);
+    if (w != nullptr && w->canvas) w->canvas->fillStrip(scaled(top), scaled(height));
+}
+
+void Win32Toolkit::portDrawText(Component canvas, int x, int y, const Text& text) {
+    const Widget* w = find(canvas);
+    if (w != nullptr && w->canvas) w->canvas->drawLine(scaled(x), scaled(y), toWide(text));
+}
+
+// --- Messages ----------------------------------------------------------------------
+
+void Win32Toolkit::command(Component c, WORD code) {
+    Widget* w = find(c);
+    if (w == nullptr) return;
+    switch (w->kind) {
+        case ComponentKind::Button:
+            if (code == BN_CLICKED) raiseButtonClicked();
+            break;
+        case ComponentKind::EditBox:
+            if (code == EN_CHANGE && !settingText_) userEditedText(c, toGbk(windowText(w->window)));
+            break;
+        case ComponentKind::DropDown:
+            if (code == CBN_DROPDOWN) {
+                w->selectionWhenOpened = portSelection(c);
+                w->listOpen = true;
+            } else if (code == CBN_SELENDOK) {
+                w->listOpen = false;
+                // The combo box may not hold the entry yet: the layer hears of
+                // it once this notification is over.
+                PostMessageW(taskWindow_, kEntryAccepted, static_cast<WPARAM>(c), 0);
+            } else if (code == CBN_SELENDCANCEL) {
+                // The list closed without a choice (the notification also
+                // comes whenever the box loses the focus): the entry shown
+                // when it opened stays.
+                if (w->listOpen && portSelection(c) != w->selectionWhenOpened) {
+                    portSetSelection(c, w->selectionWhenOpened);
+                }
+                w->listOpen = false;
+            }
+            break;
+        default: break;
+    }
+}
+
+LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (lParam != 0) command(componentOf(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLOREDIT:
+            if (HBRUSH brush = controlColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
+                return reinterpret_cast<LRESULT>(brush);
+            }
+            break;
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_COMBOBOX) break;
+            item->itemHeight = static_cast<UINT>(entryHeight(fonts_->controls()));
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_COMBOBOX) break;
+            const Widget* w = find(componentOf(item->hwndItem));
+            drawEntry(*item, w != nullptr && w->brush != nullptr ? w->brush : GetSysColorBrush(COLOR_WINDOW));
+            return TRUE;
+        }
+        case WM_DROPFILES:
+            filesDropped(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_DESTROY:
+            if (window == mainWindow_) {
+                mainWindow_ = nullptr;
+                if (!closing_) PostQuitMessage(0);
+            }
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Toolkit::frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) keepCreator(window, lParam);
+    auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (toolkit == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return toolkit->frameMessage(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Toolkit::taskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) keepCreator(window, lParam);
+    auto* toolkit = reinterpret_cast<Win32Toolkit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (toolkit != nullptr && message == kRunTask) {
+        toolkit->runNextTask();
+        return 0;
+    }
+    if (toolkit != nullptr && message == kEntryAccepted) {
+        toolkit->raiseEntryChosen(static_cast<Component>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace quorvel::ui::win32

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# quorvel.exe in a real X window under Wine, on an English locale: starts it
+# under its own Xvfb on a fresh copy of the demo (the profile named
+# quorvel.ini beside the program), picks 全屏 in the first drop-down with
+# real mouse and key events, checks the target on disk (the option's byte
+# at 0x10, the CRC-32 mended at 0x1C, nothing else changed), and saves a
+# screenshot in which the Chinese texts must be drawn as glyphs.
+#
+#   real_window_test.sh PROGRAM.exe DEMO_FOLDER WINE_PREFIX SCREENSHOT.png
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../../../scripts/lib/x11_window.sh"
+source "$here/../../../scripts/lib/wine_window.sh"
+
+program=$1
+demo=$2
+prefix=$3
+screenshot=$4
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine-window-XXXXXX")
+stop_on_exit "$scratch"
+x11_stop_more() { stop_wine; }
+
+fail() {
+  echo "win32 real window test: $*" >&2
+  [ -s "$scratch/program.log" ] && sed 's/^/  program: /' "$scratch/program.log" >&2
+  exit 1
+}
+
+# --- A scratch folder with the program beside the demo ----------------------
+cp "$program" "$scratch/quorvel.exe"
+cp "$demo/quorvel.ini" "$demo/config.bin" "$scratch/"
+target=$scratch/config.bin
+python3 "$here/target_bytes.py" spoil "$target" || fail "the demo target is not as expected"
+
+use_wine_prefix "$prefix"
+start_xvfb "$scratch" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+
+# --- The program, and its window ------------------------------------------------
+start_wine_program "$scratch"
+wait_until 300 has_program_window || fail "no window appeared"
+window=$(program_window)
+title=$(xdotool getwindowname "$window")
+[ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
+save_painted_screenshot "$window" "$scratch/before.png" || fail "the window stayed blank"
+
+# --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
+# The drop-down stands at 101, 21 (60 x 20) in 参数设置, which is at 8, 66.
+opened=no
+for attempt in 1 2 3; do
+  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
+  if wait_until 100 has_open_popup; then opened=yes; break; fi
+done
+[ "$opened" = yes ] || fail "the drop-down's list did not open"
+sleep 0.3  # the list takes the keyboard once it is shown
+xdotool key Down Return
+
+written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
+wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+echo "win32 real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
+
+# --- The screenshot after the write ----------------------------------------------
+# The log (参数设置's neighbour 分组框3, at 8, 128 + the grid's growth) gains a
+# line for the write: wait until the window shows it.
+log_area=$((180 * 2))x70+8+$((128 + 35))
+convert "$scratch/before.png" -crop "$log_area" +repage "$scratch/log-before.png"
+shows_new_log_line() {
+  import -window "$window" "$screenshot" 2>/dev/null &&
+    convert "$screenshot" -crop "$log_area" +repage "$scratch/log-after.png" &&
+    ! cmp -s <(convert "$scratch/log-before.png" rgb:-) <(convert "$scratch/log-after.png" rgb:-)
+}
+wait_until 100 shows_new_log_line || fail "the log shows no line for the write (see $screenshot)"
+echo "win32 real window test: screenshot saved to $screenshot"
+
+# Chinese drawn as glyphs: the label 画面模式 (72 x 18 at 23, 21 in 参数设置)
+# holds four full-width characters of many shades, where "?" marks would
+# be half as wide and missing-glyph boxes a few flat colours; the empty
+# cell beside 语言 holds one colour.
+colours() { convert "$screenshot" -crop "$1" +repage -format %k info:; }
+ink_width() { convert "$screenshot" -crop "$1" +repage -fuzz 25% -trim -format %w info: 2>/dev/null; }
+ink_height() { convert "$screenshot" -crop "$1" +repage -fuzz 25% -trim -format %h info: 2>/dev/null; }
+label=72x18+$((8 + 23))+$((66 + 21))
+empty=72x18+$((8 + 23 + 180))+$((66 + 21 + 36))
+label_colours=$(colours "$label")
+empty_colours=$(colours "$empty")
+width=$(ink_width "$label")
+height=$(ink_height "$label")
+echo "win32 real window test: label 画面模式 has $label_colours colours, ink ${width}x${height}; an empty cell $empty_colours colours"
+[ "$empty_colours" -le 2 ] || fail "the empty cell is not empty ($empty_colours colours)"
+[ "$label_colours" -ge 8 ] || fail "the label is drawn in $label_colours colours: boxes, not glyphs"
+[ "$width" -ge $((3 * height)) ] || fail "the label's ink is ${width}x${height}: not four full-width characters"

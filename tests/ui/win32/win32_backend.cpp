@@ -1,0 +1,193 @@
+#include "win32_backend.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
+#include "ui/win32/log_canvas.h"
+#include "ui/win32/win32_text.h"
+
+namespace quorvel::ui::conformance {
+namespace {
+
+using win32::toGbk;
+using win32::toWide;
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void key(HWND window, WPARAM virtualKey) {
+    SendMessageW(window, WM_KEYDOWN, virtualKey, 1);
+    SendMessageW(window, WM_KEYUP, virtualKey, 0xC0000001);
+}
+
+// What a control's parent answers to WM_CTLCOLOR*: the DC's text colour and
+// the brush's colour, or nothing for a brush of the system's.
+struct Painted {
+    COLORREF text;
+    HBRUSH brush;
+};
+
+Painted askParent(HWND control, UINT message, HWND sender) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(control), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(sender)));
+    const Painted painted{GetTextColor(dc), brush};
+    DeleteDC(dc);
+    return painted;
+}
+
+Colour brushColour(HBRUSH brush, int systemColour) {
+    if (brush == nullptr) ADD_FAILURE() << "no brush for the control";
+    if (brush == nullptr || brush == GetSysColorBrush(systemColour)) return kDefaultColour;
+    LOGBRUSH shown{};
+    GetObjectW(brush, sizeof shown, &shown);
+    return shown.lbColor;
+}
+
+}  // namespace
+
+void Win32Backend::load(EventSink& sink) {
+    toolkit_.loadForm(sink);
+    processEvents();
+    if (!IsWindowVisible(toolkit_.window(toolkit_.form().窗口))) ADD_FAILURE() << "the window never showed";
+}
+
+void Win32Backend::processEvents() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+HWND Win32Backend::openList(Component dropDown, int index) {
+    HWND box = toolkit_.window(dropDown);
+    if (box == nullptr) {
+        ADD_FAILURE() << "no drop-down " << dropDown;
+        return nullptr;
+    }
+    SetFocus(box);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+        ADD_FAILURE() << "the list never opened";
+        return nullptr;
+    }
+    key(box, VK_HOME);
+    for (int i = 0; i < index; ++i) key(box, VK_DOWN);
+    return box;
+}
+
+void Win32Backend::userChooseEntry(Component dropDown, int index) {
+    if (HWND box = openList(dropDown, index)) key(box, VK_RETURN);
+}
+
+void Win32Backend::userCloseListWithoutChoosing(Component dropDown, int index) {
+    HWND box = openList(dropDown, index);
+    if (box == nullptr) return;
+    key(box, VK_ESCAPE);
+    if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != FALSE) ADD_FAILURE() << "the list stayed open";
+}
+
+void Win32Backend::userClickOpen() { SendMessageW(toolkit_.window(toolkit_.form().按钮1), BM_CLICK, 0, 0); }
+
+// The shell hands a drop over as an HDROP in WM_DROPFILES, and only to a
+// window that accepts files.
+void Win32Backend::userDropFiles(const std::vector<Text>& paths) {
+    HWND window = toolkit_.window(toolkit_.form().窗口);
+    if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) return;
+    std::wstring list;
+    for (const Text& path : paths) list += toWide(path) + L'\0';
+    list += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = {4, 4};
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+// Typed characters arrive as WM_CHAR (an input method commits Chinese the
+// same way); the first replaces the whole text selected.
+void Win32Backend::userTypeText(Component editBox, const Text& text) {
+    HWND edit = toolkit_.window(editBox);
+    if (edit == nullptr) return;
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    const std::wstring typed = toWide(text);
+    if (typed.empty()) {
+        SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+        return;
+    }
+    for (wchar_t c : typed) SendMessageW(edit, WM_CHAR, c, 1);
+}
+
+Text Win32Backend::shownCaption(Component c) const {
+    HWND frame = toolkit_.groupFrame(c);
+    return toGbk(windowText(frame != nullptr ? frame : toolkit_.window(c)));
+}
+
+std::vector<Text> Win32Backend::shownEntries(Component dropDown) const {
+    std::vector<Text> entries;
+    HWND box = toolkit_.window(dropDown);
+    const auto count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        const auto length = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<std::size_t>(length));
+        entries.push_back(toGbk(entry));
+    }
+    return entries;
+}
+
+Text Win32Backend::shownText(Component editBox) const { return toGbk(windowText(toolkit_.window(editBox))); }
+
+Colour Win32Backend::shownTextColour(Component label) const {
+    HWND shown = toolkit_.window(label);
+    const std::optional<COLORREF> own = toolkit_.paintedTextColour(label);
+    const Painted painted = askParent(shown, WM_CTLCOLORSTATIC, shown);
+    // The default is the system's text colour; the DC says what is painted.
+    if (painted.text != own.value_or(GetSysColor(COLOR_WINDOWTEXT))) {
+        ADD_FAILURE() << "the label paints its text in " << painted.text;
+    }
+    return own ? Colour{*own} : kDefaultColour;
+}
+
+Colour Win32Backend::shownBackgroundColour(Component c) const {
+    HWND shown = toolkit_.window(c);
+    if (toolkit_.kind(c) == ComponentKind::DropDown) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(shown, &info);
+        const Colour list = brushColour(askParent(shown, WM_CTLCOLORLISTBOX, info.hwndList).brush, COLOR_WINDOW);
+        const Colour field = brushColour(askParent(shown, WM_CTLCOLORLISTBOX, shown).brush, COLOR_WINDOW);
+        if (list != field) ADD_FAILURE() << "the open list and the field differ";
+        return list;
+    }
+    return brushColour(askParent(shown, WM_CTLCOLORSTATIC, shown).brush, COLOR_BTNFACE);
+}
+
+bool Win32Backend::inkBetween(Component canvas, int top, int bottom) {
+    const win32::LogCanvas* shown = toolkit_.canvas(canvas);
+    if (shown == nullptr) return false;
+    const COLORREF background = win32::LogCanvas::background();
+    const int first = std::max(toolkit_.scaled(top), 0);
+    const int last = std::min(toolkit_.scaled(bottom), shown->bitmapHeight());
+    for (int y = first; y < last; ++y) {
+        for (int x = 0; x < shown->bitmapWidth(); ++x) {
+            if (shown->pixel(x, y) != background) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace quorvel::ui::conformance

@@ -1,0 +1,41 @@
+#pragma once
+// The Win32 backend as the conformance suite drives it: the user acts
+// through the messages the system sends a control for real key presses,
+// clicks and drops, and what is shown is read from the windows.
+
+#include <windows.h>
+
+#include "toolkit_conformance.h"
+#include "ui/win32/win32_toolkit.h"
+
+namespace quorvel::ui::conformance {
+
+class Win32Backend : public Backend {
+public:
+    Toolkit& toolkit() override { return toolkit_; }
+    win32::Win32Toolkit& win32() { return toolkit_; }
+
+    void load(EventSink& sink) override;
+    void processEvents() override;
+
+    void userChooseEntry(Component dropDown, int index) override;
+    void userCloseListWithoutChoosing(Component dropDown, int index) override;
+    void userClickOpen() override;
+    void userDropFiles(const std::vector<Text>& paths) override;
+    void userTypeText(Component editBox, const Text& text) override;
+
+    Text shownCaption(Component c) const override;
+    std::vector<Text> shownEntries(Component dropDown) const override;
+    Text shownText(Component editBox) const override;
+    Colour shownTextColour(Component label) const override;
+    Colour shownBackgroundColour(Component c) const override;
+    bool inkBetween(Component canvas, int top, int bottom) override;
+
+private:
+    // Opens the list and moves its highlight to entry `index` with the keys.
+    HWND openList(Component dropDown, int index);
+
+    win32::Win32Toolkit toolkit_;
+};
+
+}  // namespace quorvel::ui::conformance
