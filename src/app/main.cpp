@@ -15,7 +15,7 @@ int main(int, char** argv) {
 
     using namespace quorvel;
     platform::ProgramLocation location = platform::programLocation();
-    platform::setCurrentDirectory(location.directory);
+    platform::enterProgramDirectory();
 
     ui::qt::QtToolkit toolkit;
     const auto program = app::startProgram(toolkit, std::move(location), QUORVEL_CONTACT_NUMBER);
