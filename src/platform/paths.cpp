@@ -1,10 +1,19 @@
-// Path texts the same on every system: the profile's name by the Windows
-// rule, and separators in GBK text.
+// Path texts the same on every system: joining with the port's separator,
+// the profile's name by the Windows rule, and separators in GBK text.
 
 #include "platform/gbk_separator.h"
 #include "platform/platform.h"
 
 namespace quorvel::platform {
+
+Text joinPath(const Text& directory, const Text& name) {
+    Text joined;
+    joined.reserve(directory.size() + 1 + name.size());
+    joined += directory;
+    joined += pathSeparator();
+    joined += name;
+    return joined;
+}
 
 Text windowsProfileFileName(const Text& programFileName) {
     // The last three bytes go whatever they are, as the Windows build has it.

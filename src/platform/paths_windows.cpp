@@ -5,14 +5,7 @@
 
 namespace quorvel::platform {
 
-Text joinPath(const Text& directory, const Text& name) {
-    Text joined;
-    joined.reserve(directory.size() + 1 + name.size());
-    joined += directory;
-    joined += '\\';
-    joined += name;
-    return joined;
-}
+char pathSeparator() { return '\\'; }
 
 Text profileFileName(const Text& programFileName) { return windowsProfileFileName(programFileName); }
 

@@ -52,6 +52,9 @@ Text currentDirectory();
 // "?" TargetFile::open refuses, so that it never opens another file.
 Text gbkPathOfWide(const std::u16string& widePath);
 
+// Returns the byte that separates a path's parts here: "/" or "\".
+char pathSeparator();
+
 // Returns `directory` + the native separator + `name` (the separator is
 // added even when `directory` already ends in one).
 Text joinPath(const Text& directory, const Text& name);

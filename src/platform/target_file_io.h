@@ -1,0 +1,26 @@
+#pragma once
+// What each port gives the shared TargetFile code (target_file.cpp): reads,
+// writes and the size at explicit offsets of an open file's handle.
+
+#include <cstdint>
+#include <limits>
+
+namespace quorvel::platform::io {
+
+// The largest offset or size a target may reach: positions are int32.
+inline constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
+
+// Reads `wanted` bytes at `start` into `buffer`, going on after interrupted
+// and short reads; returns the count read (fewer at the end of the file),
+// or -1 when a read fails.
+std::int64_t readAt(std::intptr_t handle, char* buffer, std::int64_t wanted, std::int64_t start);
+
+// Writes the `size` bytes at `data` at `start`; false when the system
+// refuses or writes only part. A write the system would refuse for its
+// size (a process limit) is refused before anything is written.
+bool writeAt(std::intptr_t handle, const char* data, std::int64_t size, std::int64_t start);
+
+// Returns the open file's size in bytes, or -1 when the system cannot tell.
+std::int64_t sizeOf(std::intptr_t handle);
+
+}  // namespace quorvel::platform::io
