@@ -126,20 +126,16 @@ std::string_view trimmedSpan(std::string_view text, std::size_t from, std::size_
     return from < to ? text.substr(from, to - from) : std::string_view();
 }
 
-// Appends a header's name and its readable section to the section list
-// while the list has room: the name that crosses the limit is cut short,
-// later names are dropped.
-void listSectionName(IniFile& ini, std::size_t& listBytes, std::string_view name,
-                     const IniSection* section) {
+// Appends a header's name to the section list while the list has room:
+// the name that crosses the limit is cut short, later names are dropped.
+void listSectionName(IniFile& ini, std::size_t& listBytes, std::string_view name) {
     if (name.empty() || listBytes >= kSectionListLimit) return;
     std::size_t room = kSectionListLimit - listBytes;
     if (name.size() + 1 <= room) {
         ini.sectionNames.emplace_back(name);
-        ini.sectionOfName.push_back(section);
         listBytes += name.size() + 1;
     } else {
         ini.sectionNames.emplace_back(name.substr(0, room));
-        ini.sectionOfName.push_back(nullptr);
         listBytes = kSectionListLimit;
     }
 }
@@ -263,7 +259,7 @@ bool parseReadText(IniFile& ini) {
                 current->name = spanOf(text, name);
                 current->index = ini.sections.size() - 1;
             }
-            listSectionName(ini, listBytes, name, &entry->second);
+            listSectionName(ini, listBytes, name);
             continue;
         }
         if (current == nullptr) continue;

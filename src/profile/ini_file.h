@@ -51,9 +51,6 @@ struct IniFile {
     // The names of the headers in file order, duplicates included, empty
     // names left out, cut at kSectionListLimit.
     std::vector<Text> sectionNames;
-    // sectionNames[i]'s readable section: the first of its folded name;
-    // nullptr for a name cut short by the list's limit.
-    std::vector<const IniSection*> sectionOfName;
     // The first section of each folded name; "" is the nameless section of
     // the lines before the first header.
     std::unordered_map<Text, IniSection> sections;

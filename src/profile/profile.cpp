@@ -14,23 +14,6 @@ namespace quorvel::profile {
 
 namespace {
 
-// True when `name` ends in a lead byte with no second byte: a header name
-// cut at a zero byte that followed the lead byte. Asked for, such a name
-// reads its last byte as "?", so it may find another section.
-bool endsInLoneLeadByte(std::string_view name) {
-    std::size_t i = 0;
-    while (i < name.size()) {
-        if (!isGbkLeadByte(static_cast<unsigned char>(name[i]))) {
-            ++i;
-        } else if (i + 1 == name.size()) {
-            return true;
-        } else {
-            i += 2;
-        }
-    }
-    return false;
-}
-
 const ItemValues kNoItem;
 const OptionValue kNoOption;
 
@@ -169,17 +152,11 @@ std::shared_ptr<const Profile> makeProfile(IniFile ini) {
     profile->items.reserve(profile->itemNames.size());
     for (std::size_t i = 0; i < file.sectionNames.size(); ++i) {
         if (static_cast<int>(i) + 1 == programAt) continue;  // the first 程序 is no item
-        const Text& name = file.sectionNames[i];
-        const IniSection* section = file.sectionOfName[i];
-        // A listed name finds the section its header made, unless a read
-        // would take it otherwise: cut short, with control bytes in front,
-        // white space or a lone lead byte before a zero byte at its end.
-        const bool readsAsListed = section != nullptr && !name.empty() &&
-                                   dropLeadingControls(name).size() == name.size() &&
-                                   trimWhiteSpace(name).size() == name.size() &&
-                                   !endsInLoneLeadByte(name);
-        profile->items.push_back(readsAsListed ? &profile->sectionValues[section->index]
-                                               : &findItem(*profile, name));
+        // Each listed name finds what a read of that name finds, which is
+        // not always its own header: a name cut short, with control bytes
+        // in front, or with white space or a lone lead byte before a zero
+        // byte at its end finds another section or none.
+        profile->items.push_back(&findItem(*profile, file.sectionNames[i]));
     }
     return profile;
 }
