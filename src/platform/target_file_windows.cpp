@@ -69,8 +69,20 @@ std::optional<FileStamp> io::stampOf(std::intptr_t handle) { return windows::sta
 
 namespace {
 
+// True when `wide` names a device (CON, COM1, ...): its full form lies in
+// the device space "\\.\".
+bool namesDevice(const std::wstring& wide) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return false;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    return written > 0 && written < length && full.compare(0, 4, L"\\\\.\\") == 0;
+}
+
 // The cause of an open of `wide` refused with `error`.
 OpenFailure causeOfOpenError(const std::wstring& wide, DWORD error) {
+    // A device refuses in its own ways (a console without one: an invalid handle).
+    if (namesDevice(wide)) return OpenFailure::NotAFile;
     switch (error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A file where a folder should be on the way.
         OpenCase{"FileOnTheWay", [](const auto& s) { return s.write("save.dat", "abc") / "inner.dat"; },
                  OpenFailure::NotFound},
+        // Longer than a name may be (POSIX only: Wine calls it "not found").
+        OpenCase{"NameTooLong", [](const auto& s) { return s.path() / (std::string(300, 'n') + ".dat"); },
+                 OpenFailure::BadName},
         // A file whose name really holds "?" is still refused.
         OpenCase{"RealQuestionMark", [](const auto& s) { return s.write("save?.dat", "abc"); },
                  OpenFailure::BadName},

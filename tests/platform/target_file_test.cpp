@@ -63,8 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  OpenFailure::BadName},
         OpenCase{"Star", [](const auto& s) { return s.path() / "*.dat"; }, OpenFailure::BadName},
-        OpenCase{"NameTooLong", [](const auto& s) { return s.path() / (std::string(300, 'n') + ".dat"); },
-                 OpenFailure::BadName},
         OpenCase{"JustBelowTwoGiB", [](const auto& s) { return sparseFile(s, "big.dat", kTwoGiB - 1); },
                  OpenFailure::None},
         OpenCase{"TwoGiB", [](const auto& s) { return sparseFile(s, "huge.dat", kTwoGiB); },
