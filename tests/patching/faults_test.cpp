@@ -88,6 +88,18 @@ TEST_F(FaultsTest, TargetOf2GiBIsRefused) {
     EXPECT_EQ(std::filesystem::file_size(dir.path() / "huge.bin"), std::uintmax_t{1} << 31);
 }
 
+// The running test program itself: busy for writing, the file in use
+// the old line speaks of.
+TEST_F(FaultsTest, RunningProgramIsInUse) {
+    const platform::ProgramLocation self = platform::programLocation();
+    start();
+    const std::string path = platform::joinPath(self.directory, self.fileName);
+    if (platform::TargetFile::open(path) != nullptr) GTEST_SKIP() << "this kernel lets a running program be written";
+    toolkit.userDropFiles({path});
+    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(selection(1), -1);
+}
+
 TEST_F(FaultsTest, ManyLoadsKeepTheDescriptorCountFlat) {
     const std::string path = writeTarget("t.bin", "\0\0AB"s);
     start();

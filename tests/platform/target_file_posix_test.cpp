@@ -76,6 +76,17 @@ TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
     EXPECT_EQ(test::readFile(readOnly), "abc");
 }
 
+// A running program cannot be opened for writing (ETXTBSY): the "in use"
+// POSIX has.
+TEST(TargetFileOpenText, RunningProgramIsInUse) {
+    const ProgramLocation self = programLocation();
+    ASSERT_FALSE(self.fileName.empty());
+    OpenFailure why = OpenFailure::None;
+    const auto file = TargetFile::open(joinPath(self.directory, self.fileName), &why);
+    if (file != nullptr) GTEST_SKIP() << "this kernel lets a running program be opened for writing";
+    EXPECT_EQ(why, OpenFailure::InUse);
+}
+
 TEST(TargetFileLimits, WriteOverTheFileSizeLimitFailsAndChangesNothing) {
     test::ScratchDir scratch;
     const std::string original(64, 'o');
