@@ -259,8 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
                              fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(1));
                          },
                          0, -1, "未识别 07"},
-        // Grown: item B's location lay past the end.
-        OtherProgramCase{"Grown", "\0A"s, [](const fs::path& p) { writeInPlace(p, 2, "B"); }, -1, 1, ""}),
+        // Grown, whatever the clock: item B's location lay past the end.
+        OtherProgramCase{"Grown", "\0A"s,
+                         [](const fs::path& p) {
+                             writeInPlace(p, static_cast<std::streamoff>(fs::file_size(p)), "B");
+                         },
+                         -1, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Unchanged since the last probe, the pick's own entry stays shown, even
