@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "platform/platform.h"
 
 namespace quorvel::platform::io {
 
@@ -22,5 +25,8 @@ bool writeAt(std::intptr_t handle, const char* data, std::int64_t size, std::int
 
 // Returns the open file's size in bytes, or -1 when the system cannot tell.
 std::int64_t sizeOf(std::intptr_t handle);
+
+// Returns the open file's stamp, or nothing when the system cannot tell.
+std::optional<FileStamp> stampOf(std::intptr_t handle);
 
 }  // namespace quorvel::platform::io
