@@ -4,6 +4,7 @@
 #include "convert/numbers.h"
 #include "patching/patcher.h"
 #include "patching/texts.h"
+#include "patching/undo.h"
 
 namespace quorvel::patching {
 namespace {
@@ -66,6 +67,8 @@ Outcome loadTarget(Session& session, const Text& path) {
 
     // Replacing the target closes the one held before.
     session.targetFile = platform::TargetFile::open(path);
+    // A change the last run left half done is taken back before the probe.
+    takeUpTarget(session, path, outcome);
     // A failed open clears every drop-down: they describe no file now.
     outcome.selections = probeSelections(session, *profile);
     if (!session.targetFile) {

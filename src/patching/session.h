@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "convert/text.h"
+#include "patching/progress.h"
+#include "patching/target_safety.h"
 #include "platform/platform.h"
 #include "profile/profile_source.h"
 
@@ -38,6 +40,10 @@ struct Session {
 
     // The target opened last; null before the first load and after a failed open.
     std::unique_ptr<platform::TargetFile> targetFile;
+    // The open target's backup and journal.
+    TargetSafety safety;
+    // Told how far long work has come; none when null (the face sets it).
+    Progress* progress = nullptr;
 };
 
 }  // namespace quorvel::patching

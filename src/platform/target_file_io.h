@@ -23,4 +23,11 @@ bool writeAt(std::intptr_t handle, const char* data, std::int64_t size, std::int
 // Returns the open file's size in bytes, or -1 when the system cannot tell.
 std::int64_t sizeOf(std::intptr_t handle);
 
+// Flushes the open file's data to the disk; false when refused.
+bool flush(std::intptr_t handle);
+
+// Sets the open file's size to `size` bytes (not negative); false when
+// refused, including a size past the process's limit.
+bool setSize(std::intptr_t handle, std::int64_t size);
+
 }  // namespace quorvel::platform::io

@@ -80,6 +80,13 @@ std::int64_t io::sizeOf(std::intptr_t handle) {
     return fstat(descriptor(handle), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
 }
 
+bool io::flush(std::intptr_t handle) { return fsync(descriptor(handle)) == 0; }
+
+bool io::setSize(std::intptr_t handle, std::int64_t size) {
+    if (passesFileSizeLimit(size)) return false;
+    return ftruncate(descriptor(handle), static_cast<off_t>(size)) == 0;
+}
+
 std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
     if (path.empty()) return nullptr;
     // "*" and "?" name no file on Windows, and "?" is what a character

@@ -63,6 +63,14 @@ bool io::writeAt(std::intptr_t handle, const char* data, std::int64_t size, std:
 
 std::int64_t io::sizeOf(std::intptr_t handle) { return fileSize(fileHandle(handle)); }
 
+bool io::flush(std::intptr_t handle) { return FlushFileBuffers(fileHandle(handle)) != 0; }
+
+bool io::setSize(std::intptr_t handle, std::int64_t size) {
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(fileHandle(handle), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
 std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
     if (path.empty()) return nullptr;
     // "*" and "?" name no Windows file, and "?" is what a character without
