@@ -38,7 +38,8 @@ FileFault createFolders(const Text& path);
 // fast copy (copy_file_range, a reflink where the file system has one;
 // CopyFileExW), then flushes `to` to the disk. Fails with Exists, changing
 // nothing, when `to` exists; removes a partial `to` on any other failure.
-// `progress`, when set, is told of the bytes copied as the copy goes.
+// `progress`, when set, is told of the bytes copied as the copy goes, and
+// of the whole size at its end.
 FileFault copyFileFlushed(const Text& from, const Text& to, const ByteProgress& progress = {});
 
 // Renames the file `from` to `to` unless `to` exists (then Exists and

@@ -118,6 +118,7 @@ bool copyContents(int in, int out, std::int64_t size, const ByteProgress& progre
         done += got;
         if (progress) progress(done, size);
     }
+    if (progress && size == 0) progress(0, 0);  // nothing to copy is the whole of it
     return true;
 }
 

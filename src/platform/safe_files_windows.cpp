@@ -18,7 +18,7 @@ FileFault faultOf(DWORD error) {
     switch (error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_QUOTA_EXCEEDED:
+        case ERROR_NOT_ENOUGH_QUOTA:
             return FileFault::DiskFull;
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
@@ -72,20 +72,15 @@ Text userBackupFolder() {
 FileFault createFolders(const Text& path) {
     const std::wstring wide = windows::gbkToWide(path);
     if (wide.empty()) return FileFault::Other;
+    // Each folder on the way is made where missing; a drive, a share or a
+    // folder there already refuses, and only the last one's state counts.
+    DWORD lastError = ERROR_SUCCESS;
     for (std::size_t at = 1; at <= wide.size(); ++at) {
         if (at < wide.size() && wide[at] != L'\\' && wide[at] != L'/') continue;
-        const std::wstring part = wide.substr(0, at);
-        // "C:" alone and a share's own parts are not folders to make.
-        if (part.size() == 2 && part[1] == L':') continue;
-        if (!CreateDirectoryW(part.c_str(), nullptr)) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_NAME) {
-                return faultOf(error);
-            }
-        }
+        if (!CreateDirectoryW(wide.substr(0, at).c_str(), nullptr)) lastError = GetLastError();
     }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return lastFault();
+    if (attributes == INVALID_FILE_ATTRIBUTES) return faultOf(lastError);
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFault::None : FileFault::Exists;
 }
 
@@ -105,6 +100,9 @@ FileFault copyFileFlushed(const Text& from, const Text& to, const ByteProgress& 
     }
     const HANDLE file = openExisting(to, GENERIC_WRITE);
     const bool flushed = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+    // The copy routine need not report its end (Wine reports nothing): the end is told here.
+    LARGE_INTEGER size;
+    if (flushed && progress && GetFileSizeEx(file, &size)) progress(size.QuadPart, size.QuadPart);
     const FileFault fault = flushed ? FileFault::None : lastFault();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (!flushed) DeleteFileW(target.c_str());

@@ -44,11 +44,9 @@ TEST(SafeFiles, CopyMakesAFlushedWholeCopyAndReportsProgress) {
                                   }),
                   FileFault::None);
         EXPECT_EQ(test::readFile(to), bytes);
-        if (size > 0) {
-            ASSERT_FALSE(seen.empty());
-            EXPECT_EQ(seen.back(), static_cast<std::int64_t>(size));
-            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-        }
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), static_cast<std::int64_t>(size));
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     }
 }
 
