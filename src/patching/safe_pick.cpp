@@ -64,6 +64,12 @@ SafePick::SafePick(Session& session, std::vector<PickSpan> spans, Text descripti
     if (spans_.empty() || !session.targetFile) return;
     platform::TargetFile& target = *session.targetFile;
     const Text& path = session.safety.targetPath;
+    if (path.empty()) {
+        // A target not taken up by loadTarget has no known place for a backup.
+        outcome.logLines.push_back(texts::kNoBackupFailed);
+        mayWrite_ = false;
+        return;
+    }
 
     // A journal in use keeps its place, so that undo finds every record.
     std::vector<BackupPlace> places;

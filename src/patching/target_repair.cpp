@@ -90,8 +90,8 @@ bool finishInterrupted(platform::TargetFile& target, const BackupPlace& place, P
             break;
     }
     // The target is whole again: the journal's records of it may go. Should
-    // this cut fail, the next load finds the same records and repeats
-    // the same writes, which change nothing twice.
+    // this cut fail, the next load finds the same records and repeats the
+    // same writes, which give the same bytes again.
     if (keep < file.fileLength) platform::setFileLength(place.journalPath, keep);
     return true;
 }
