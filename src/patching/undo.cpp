@@ -39,7 +39,11 @@ Outcome undoLastChange(Session& session, const profile::Profile& profile) {
     }
     platform::TargetFile& target = *session.targetFile;
     const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
-    if (place) finishInterrupted(target, *place, session.progress, outcome);
+    // A change left half done is taken back first, and that is this undo.
+    if (place && (!finishInterrupted(target, *place, session.progress, outcome) || !outcome.logLines.empty())) {
+        outcome.selections = probeSelections(session, profile);
+        return outcome;
+    }
     const JournalFile file = place ? readJournalFile(place->journalPath) : JournalFile{};
     const std::vector<journal::CompletedPick>& picks = file.history.picks;
 

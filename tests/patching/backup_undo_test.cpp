@@ -193,6 +193,23 @@ INSTANTIATE_TEST_SUITE_P(
                  false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SafetyTest, AnUndoFirstTakesBackWhatAnotherRunLeftHalfDone) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    choose(1, 1);
+    const std::string picked = target();
+    // Another run of the program on the same file stopped inside a pick of B.
+    std::string journal = readFile(dir.path() / "target.bin.journal");
+    journal += patching::journal::encode(Record{RecordKind::PickBegun, 0x40, "B  [y]", {{0x3E, "\x3E\x3F"s}, {0, picked.substr(0, 4)}}});
+    writeFile(dir.path() / "target.bin.journal", journal);
+    writeTarget("target.bin", afterBGrown(picked).substr(0, 0x41));  // half of its bytes
+
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kInterruptedUndone});
+    EXPECT_EQ(target(), picked);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kUndone + "A  [b]"});
+    EXPECT_EQ(target(), original);
+}
+
 // How much of the pick's mark a stopped run got into the journal: bytes
 // from its start, or (negative) all but that many.
 class TornMarkTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
