@@ -71,12 +71,20 @@ const Folder& folder() {
 
 Text pathText(const std::filesystem::path& path) { return platform::utf8ToGbk(path.string()); }
 
+// The backup and the journal the program keeps beside a target.
+std::filesystem::path backupOf(const std::filesystem::path& target) { return target.string() + ".bak"; }
+std::filesystem::path journalOf(const std::filesystem::path& target) { return target.string() + ".journal"; }
+
 class Run {
 public:
     Run(const Text& profileText, const ByteString& targetBytes) {
         writeProfile(profileText);
+        // Each input starts with an original of its own: no backup, no journal.
+        std::filesystem::remove(backupOf(folder().target));
+        std::filesystem::remove(journalOf(folder().target));
         quorvel::fuzz::writeFile(folder().target, targetBytes);
         file_ = targetBytes;
+        original_ = targetBytes;
     }
 
     // The user edits the profile while the program runs: `added` goes in
@@ -198,6 +206,13 @@ public:
         } else if (!loaded_ || location.value >= static_cast<double>(before.size())) {
             lines.push_back(texts::kOutOfRange);
         } else {
+            // The first pick that may write says where the original was kept.
+            const bool mayWrite = (location.offset != 0 && bytes && !bytes->empty()) ||
+                                  (checksum && checksum->destination <= oldEnd);
+            if (mayWrite && !backedUp_) {
+                lines.push_back(texts::kBackupAt + pathText(backupOf(f.target)));
+                backedUp_ = true;
+            }
             if (location.offset == 0) {
                 lines.push_back(texts::kPositionFailed);
             } else {
@@ -229,15 +244,20 @@ public:
         checkSelections("after a " + where);
     }
 
-    // Nothing but the target may change in the folder, and the profile never.
+    // Nothing but the target, its backup and its journal may change in the
+    // folder; the profile never, and the backup holds the original.
     void checkFolder() const {
         const Folder& f = folder();
         QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(f.profile) == profileText_, "the profile changed");
         std::vector<std::string> entries;
         for (const auto& entry : std::filesystem::directory_iterator(f.dir)) entries.push_back(entry.path().filename().string());
         std::sort(entries.begin(), entries.end());
-        QUORVEL_FUZZ_CHECK((entries == std::vector<std::string>{"quorvel.ini", "sub", "target.bin"}),
-                           "files came or went in the folder");
+        std::vector<std::string> expected = {"quorvel.ini", "sub", "target.bin"};
+        if (backedUp_) expected = {"quorvel.ini", "sub", "target.bin", "target.bin.bak", "target.bin.journal"};
+        QUORVEL_FUZZ_CHECK(entries == expected, "files came or went in the folder");
+        if (backedUp_) {
+            QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(backupOf(f.target)) == original_, "the backup is not the original");
+        }
         QUORVEL_FUZZ_CHECK(std::filesystem::is_empty(f.sub), "something was put in the sub-folder");
     }
 
@@ -340,7 +360,9 @@ private:
     std::vector<int> selections_;
     Text profileText_;
     ByteString file_;  // the target as it should stand
+    ByteString original_;  // the target as the input gave it
     bool loaded_ = false;
+    bool backedUp_ = false;  // a pick has made the backup (and said so)
 };
 
 }  // namespace

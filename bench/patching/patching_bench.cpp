@@ -2,6 +2,8 @@
 //  - fixChecksum with MD5 and with CRC-32 over a 1 GiB range of a target in
 //    the page cache, next to md5sum over the same bytes and a plain read
 //    (cat > /dev/null), with the process's peak memory;
+//  - a pick on a 1 GiB target with a CRC-32 over all of it, with its
+//    backup, journal and flushes and without them;
 //  - startUp plus one loadTarget on a profile of 2,000 items with 20
 //    options each, on the headless toolkit.
 #include <sys/resource.h>
@@ -57,18 +59,22 @@ std::unique_ptr<app::Program> startIn(ui::HeadlessToolkit& toolkit, const fs::pa
     return app::startProgram(toolkit, platform::ProgramLocation{dir.string(), "quorvel"}, "0");
 }
 
+constexpr std::size_t kSize = std::size_t{1} << 30;
+
+// Writes 1 GiB of varied bytes to `target`.
+void writeBigTarget(const fs::path& target) {
+    std::ofstream out(target, std::ios::binary);
+    std::string block(1 << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
+    for (std::size_t written = 0; written < kSize; written += block.size()) {
+        block[0] = static_cast<char>(written >> 20);
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+}
+
 void checksumFigures(const fs::path& dir) {
     const fs::path target = dir / "big.bin";
-    constexpr std::size_t kSize = std::size_t{1} << 30;
-    {
-        std::ofstream out(target, std::ios::binary);
-        std::string block(1 << 20, '\0');
-        for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
-        for (std::size_t written = 0; written < kSize; written += block.size()) {
-            block[0] = static_cast<char>(written >> 20);
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        }
-    }
+    writeBigTarget(target);
     const std::string quoted = "'" + target.string() + "'";
     std::system(("cat " + quoted + " > /dev/null").c_str());  // into the page cache
 
@@ -106,6 +112,44 @@ void checksumFigures(const fs::path& dir) {
     fs::remove(target);
 }
 
+// A pick on a 1 GiB target whose CRC-32 covers the whole file: as the
+// program makes it (backup on the first, journal record, flushes), next to
+// the same writes and digest without any of that.
+void pickFigures(const fs::path& dir) {
+    const fs::path target = dir / "big.bin";
+    writeBigTarget(target);
+    writeText(dir / "quorvel.ini", "[" + kProgram + "]\n" + kFileName + "=none|none\n" + kColumns + "=1\n" +
+                                       kChecksum + "=crc32|0|4|" + kEnd + "\n[A]\n" + kLocation + "=10\n" +
+                                       kOption + "1=a|0000\n" + kOption + "2=b|4142\n");
+    ui::HeadlessToolkit toolkit;
+    const auto program = startIn(toolkit, dir);
+    patching::Session& session = program->state.session;
+    const Text path = target.string();
+    patching::loadTarget(session, path);
+    session.targetFile->flush();  // the generator's pages are on disk before any timing
+    const auto profile = session.profiles.read(session.profilePath);
+
+    const auto plainPick = [&](const ByteString& bytes) {
+        const std::int32_t length = session.targetFile->length();
+        session.targetFile->seekFromStart(0x10);
+        session.targetFile->writeBytes(bytes);
+        patching::Outcome outcome;
+        patching::fixChecksum(session, *profile, length, outcome);
+    };
+    const double first = secondsOf([&] { patching::applyOption(session, path, 1, 2); });
+    std::printf("pick, 1 GiB, CRC over it all, first (1 GiB backup + journal + flushes): %.3f s\n", first);
+    for (int round = 1; round <= 2; ++round) {
+        const double safe = secondsOf([&] { patching::applyOption(session, path, 1, round % 2 + 1); });
+        const double plain = secondsOf([&] { plainPick(round % 2 ? "\0\0" : "AB"); });
+        std::printf("pick, 1 GiB, CRC over it all, journal + flushes: %.3f s   without them: %.3f s\n", safe,
+                    plain);
+    }
+    program->state.session.targetFile.reset();
+    fs::remove(target);
+    fs::remove(dir / "big.bin.bak");
+    fs::remove(dir / "big.bin.journal");
+}
+
 void startUpFigures(const fs::path& dir) {
     constexpr int kItems = 2000;
     constexpr int kOptions = 20;
@@ -132,7 +176,7 @@ void startUpFigures(const fs::path& dir) {
 
 }  // namespace
 
-// With an argument "startup" or "checksum", runs only that part.
+// With an argument "startup", "checksum" or "pick", runs only that part.
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     char pattern[] = "/tmp/quorvel-bench-XXXXXX";
@@ -140,6 +184,7 @@ int main(int argc, char** argv) {
     const fs::path dir = pattern;
     if (only.empty() || only == "startup") startUpFigures(dir);
     if (only.empty() || only == "checksum") checksumFigures(dir);
+    if (only.empty() || only == "pick") pickFigures(dir);
     fs::remove_all(dir);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "convert/numbers.h"
 #include "convert/radix.h"
 #include "patching/patcher.h"
+#include "patching/safe_pick.h"
 #include "patching/target_on_disk.h"
 #include "patching/texts.h"
 
@@ -20,6 +21,15 @@ Text resultLine(const Text& positionHex, const profile::OptionFields& option, co
     line += option.label;
     line += written ? texts::kResultOk : texts::kResultFail;
     return line;
+}
+
+// The item and the option's label, as the journal keeps them for undo's log line.
+Text pickDescription(const profile::OptionFields& option, const Text& itemName) {
+    Text description = itemName;
+    description += texts::kResultBeforeLabel;
+    description += option.label;
+    description += ']';
+    return description;
 }
 
 }  // namespace
@@ -59,19 +69,32 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     platform::TargetFile& target = *session.targetFile;
     target.seekFromStart(location.offset);
     const std::int32_t position = target.position();
+    // Only a byte text of whole hex pairs is written; anything else would
+    // put part of the bytes, or none, in place and still look done.
+    const std::optional<ByteString> bytes =
+        position == 0 ? std::nullopt : convert::strictHexToBytes(Text(option.byteText));
+
+    // The backup and the journal record come before the first write.
+    std::vector<PickSpan> spans;
+    if (bytes) spans.push_back({position, static_cast<std::int32_t>(bytes->size())});
+    if (const auto digestSpan = checksumSpan(*profile, length)) spans.push_back(*digestSpan);
+    SafePick pick(session, std::move(spans), pickDescription(option, itemName), outcome);
+    pick.reached(PickStep::RecordWritten);
+
     bool written = false;
     if (position == 0) {
         outcome.logLines.push_back(texts::kPositionFailed);
     } else {
         const Text positionHex = convert::positionToHex(position);
-        // Only a byte text of whole hex pairs is written; anything else would
-        // put part of the bytes, or none, in place and still look done.
-        const std::optional<ByteString> bytes = convert::strictHexToBytes(Text(option.byteText));
-        written = bytes && target.writeBytes(*bytes);
+        target.seekFromStart(position);
+        written = pick.mayWrite() && bytes && target.writeBytes(*bytes);
         if (bytes && !bytes->empty()) outcome.writes.push_back({position, *bytes, written});
         outcome.logLines.push_back(resultLine(positionHex, option, itemName, written));
     }
-    fixChecksum(session, *profile, length, outcome);
+    pick.reached(PickStep::OptionWritten);
+    if (pick.mayWrite()) fixChecksum(session, *profile, length, outcome);
+    pick.reached(PickStep::DigestWritten);
+    pick.finish(outcome);
     if (!written || onDisk == TargetOnDisk::ChangedElsewhere) {
         showWhatIsThere();
     } else {

@@ -1,6 +1,7 @@
 #include "patching/patcher.h"
 #include "patching/target_on_disk.h"
 #include "patching/texts.h"
+#include "patching/undo.h"
 
 namespace quorvel::patching {
 
@@ -10,6 +11,8 @@ Outcome loadTarget(Session& session, const Text& path) {
 
     // Replacing the target closes the one held before.
     const bool opened = openTarget(session, path, outcome);
+    // A change the last run left half done is taken back before the probe.
+    takeUpTarget(session, path, outcome);
     // A failed open clears every drop-down: they describe no file now.
     showWhatTheTargetHolds(session, *profile, outcome);
     if (!opened) return outcome;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "convert/text.h"
+#include "patching/progress.h"
+#include "patching/target_safety.h"
 #include "platform/platform.h"
 #include "profile/profile_source.h"
 
@@ -43,6 +45,10 @@ struct Session {
     Text targetPath;
     // The target's stamp when the drop-downs last showed what it holds.
     std::optional<platform::FileStamp> probedStamp;
+    // The open target's backup and journal.
+    TargetSafety safety;
+    // Told how far long work has come; none when null (the face sets it).
+    Progress* progress = nullptr;
 };
 
 }  // namespace quorvel::patching

@@ -1,6 +1,7 @@
 #include "patching/target_on_disk.h"
 
 #include "patching/texts.h"
+#include "patching/undo.h"
 
 namespace quorvel::patching {
 namespace {
@@ -62,8 +63,10 @@ TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome) {
         outcome.logLines.push_back(texts::kTargetReplaced);
         if (!openTarget(session, session.targetPath, outcome)) {
             clearSelections(session, outcome);
+            takeUpTarget(session, session.targetPath, outcome);
             return TargetOnDisk::Stop;
         }
+        takeUpTarget(session, session.targetPath, outcome);
         return TargetOnDisk::ChangedElsewhere;
     }
     // Stamps taken through the held file, as noteProbed takes them.

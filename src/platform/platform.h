@@ -191,6 +191,15 @@ public:
     // cannot tell.
     std::optional<FileStamp> stamp() const;
 
+    // Flushes what was written to the disk (fsync, FlushFileBuffers);
+    // false when the system refuses.
+    bool flush();
+
+    // Cuts or extends the file to `length` bytes; the position stays. False,
+    // changing nothing, for a negative length, past the process's file size
+    // limit, or when the system refuses.
+    bool setLength(std::int32_t length);
+
 private:
     explicit TargetFile(std::intptr_t handle);
     std::intptr_t handle_;  // a file descriptor on POSIX, a HANDLE on Windows

@@ -77,4 +77,11 @@ bool TargetFile::writeBytes(const ByteString& bytes) {
     return true;
 }
 
+bool TargetFile::flush() { return io::flush(handle_); }
+
+bool TargetFile::setLength(std::int32_t length) {
+    if (length < 0) return false;
+    return io::setSize(handle_, length);
+}
+
 }  // namespace quorvel::platform

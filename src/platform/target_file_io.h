@@ -29,4 +29,11 @@ std::int64_t sizeOf(std::intptr_t handle);
 // Returns the open file's stamp, or nothing when the system cannot tell.
 std::optional<FileStamp> stampOf(std::intptr_t handle);
 
+// Flushes the open file's data to the disk; false when refused.
+bool flush(std::intptr_t handle);
+
+// Sets the open file's size to `size` bytes (not negative); false when
+// refused, including a size past the process's limit.
+bool setSize(std::intptr_t handle, std::int64_t size);
+
 }  // namespace quorvel::platform::io

@@ -81,6 +81,13 @@ std::int64_t io::sizeOf(std::intptr_t handle) {
     return fstat(descriptor(handle), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
 }
 
+bool io::flush(std::intptr_t handle) { return fsync(descriptor(handle)) == 0; }
+
+bool io::setSize(std::intptr_t handle, std::int64_t size) {
+    if (passesFileSizeLimit(size)) return false;
+    return ftruncate(descriptor(handle), static_cast<off_t>(size)) == 0;
+}
+
 std::optional<FileStamp> io::stampOf(std::intptr_t handle) {
     struct stat info {};
     if (fstat(descriptor(handle), &info) != 0) return std::nullopt;

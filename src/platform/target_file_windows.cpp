@@ -65,6 +65,14 @@ bool io::writeAt(std::intptr_t handle, const char* data, std::int64_t size, std:
 
 std::int64_t io::sizeOf(std::intptr_t handle) { return fileSize(fileHandle(handle)); }
 
+bool io::flush(std::intptr_t handle) { return FlushFileBuffers(fileHandle(handle)) != 0; }
+
+bool io::setSize(std::intptr_t handle, std::int64_t size) {
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(fileHandle(handle), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
 std::optional<FileStamp> io::stampOf(std::intptr_t handle) { return windows::stampOfHandle(fileHandle(handle)); }
 
 namespace {

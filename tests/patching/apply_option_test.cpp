@@ -160,10 +160,13 @@ TEST_F(ApplyTest, ChoosingTheShownEntryAgainWritesAgain) {
     writeTarget("target.bin", std::string(4, '\0'));  // changed behind our back, same inode
     choose(1, 1);
     EXPECT_EQ(target(), "\0\xEB\x90\0"s);
-    const auto lines = log();  // banner, hint, loaded, then two result lines
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3], "0x1 --> EB90  自动保存  [开启]  --OK--");
-    EXPECT_EQ(lines[4], lines[3]);
+    // Banner, hint, loaded, where the backup went (the first write only),
+    // then two result lines.
+    const auto lines = log();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "→ 原文件已备份到: " + utf8(pathBeside("target.bin.bak")));
+    EXPECT_EQ(lines[4], "0x1 --> EB90  自动保存  [开启]  --OK--");
+    EXPECT_EQ(lines[5], lines[4]);
 }
 
 TEST_F(ApplyTest, EmptyPathBoxAsksToOpenAndTakesTheFocus) {

@@ -24,6 +24,9 @@ TEST_F(FaultsTest, ReadOnlyTargetFailsToOpenAndIsNotWritten) {
     fs::permissions(dir.path() / "ro.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir.path() / "rw.bin", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
                                                  fs::perms::others_exec));
+    // The folder takes no backup from that user: the user's data folder does.
+    fs::create_directory(dir.path() / "user-data");
+    fs::permissions(dir.path() / "user-data", fs::perms::all);
     start();
     // Root may write any file: drop to an ordinary user, as a user would be.
     const int code = runAsOrdinaryUser(dir.path(), [&] {
@@ -60,13 +63,15 @@ TEST_F(FaultsTest, RefusedWriteReportsFailAndChangesNothing) {
 }
 
 TEST_F(FaultsTest, RefusedDigestWriteIsLogged) {
-    writeProfile("[程序]\n参数表列数=1\n效验文件=crc32|4|0|文件尾\n[A]\n定位=2\n选项1=a|0000\n选项2=b|4142\n");
-    const std::string path = writeTarget("t.bin", "\0\0\0\0"s);
+    writeProfile("[程序]\n参数表列数=1\n效验文件=crc32|100|0|文件尾\n[A]\n定位=2\n选项1=a|0000\n选项2=b|4142\n");
+    // Large enough for the backup and the journal to fit under the limit.
+    const std::string original(256, '\0');
+    const std::string path = writeTarget("t.bin", original);
     start();
     toolkit.userDropFiles({path});
-    // The option's bytes fit a 4-byte size limit; the digest at 4 does not.
+    // The option's bytes fit a 256-byte size limit; the digest at 256 does not.
     const int code = runInChild([&] {
-        rlimit limit{4, 4};
+        rlimit limit{256, 256};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
         choose(1, 1);
         const auto lines = log();
@@ -74,7 +79,7 @@ TEST_F(FaultsTest, RefusedDigestWriteIsLogged) {
         return lastLine() == "→ 效验值写入失败!" ? 0 : 4;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(target("t.bin"), "\0\0AB"s);
+    EXPECT_EQ(target("t.bin"), "\0\0AB"s + original.substr(4));
 }
 
 TEST_F(FaultsTest, TargetOf2GiBIsRefused) {

@@ -150,8 +150,10 @@ TEST_F(TargetOnDiskTest, DeletedTargetIsNotWrittenAndTheLogSaysSo) {
     dir.write("target.bin", "\0\0\0\0"s);
     choose(2, 1);
     const auto lines = log();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], kTargetReplaced);
+    // The first write to a file also keeps its backup, and says so.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], kTargetReplaced);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("→ 原文件已备份到: ", 0), 0u) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "0x2 --> 42  B  [b]  --OK--");
     EXPECT_EQ(target(), "\0\0B\0"s);
 }
@@ -164,8 +166,10 @@ TEST_F(TargetOnDiskTest, ReplacedTargetIsReopenedAndThePickGoesIntoTheNewFile) {
 
     choose(1, 0);
     const auto lines = log();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], kTargetReplaced);
+    // The first write to a file also keeps its backup, and says so.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], kTargetReplaced);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("→ 原文件已备份到: ", 0), 0u) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "0x1 --> 00  A  [a]  --OK--");
     EXPECT_EQ(target(), "\0\0B\0"s);
     EXPECT_EQ(dir.read("old.bin"), "\0A\0\0"s);

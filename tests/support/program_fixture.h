@@ -32,6 +32,10 @@ inline constexpr char kProgramFileName[] = "quorvel";
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Backups that cannot go beside a target go to this scratch folder's
+    // "user-data", never to the real home.
+    ProgramTest() { redirectUserDataFolder(dir.path() / "user-data"); }
+
     // start() moves into the scratch folder: leave it before it goes, so
     // the next test starts where this one did.
     void TearDown() override { std::filesystem::current_path(previousFolder_); }

@@ -67,6 +67,11 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // tests.
 std::filesystem::path sourceDataDir(const std::string& relative);
 
+// Makes `folder` the user's data folder for this process (XDG_DATA_HOME on
+// POSIX, LOCALAPPDATA on Windows), so that backups the program keeps there
+// stay out of the real home.
+void redirectUserDataFolder(const std::filesystem::path& folder);
+
 // POSIX only (fork); the tests that use it are left out on Windows.
 // Runs `body` in a child process and returns its exit code, or -1 when the
 // child could not start or did not exit normally. gtest assertions in the

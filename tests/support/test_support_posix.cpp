@@ -55,6 +55,10 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void redirectUserDataFolder(const std::filesystem::path& folder) {
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+}
+
 int runInChild(const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) _exit(body());

@@ -74,6 +74,10 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void redirectUserDataFolder(const std::filesystem::path& folder) {
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder.wstring().c_str());
+}
+
 int openDescriptorCount() {
     // Handle values are multiples of four; GetHandleInformation tells
     // which are open (Wine's GetProcessHandleCount always answers 0).

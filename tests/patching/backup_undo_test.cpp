@@ -1,0 +1,265 @@
+// The original kept before the first write, undo several levels deep,
+// restore, the repair on load of what a stopped run left half done, and
+// progress on long work.
+#include <algorithm>
+#include <filesystem>
+
+#include "safety_fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using patching::journal::Record;
+using patching::journal::RecordKind;
+
+TEST_F(SafetyTest, FirstWriteKeepsTheOriginalAndSaysWhereOncePerTarget) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    EXPECT_EQ(patching::backupLocation(session()), "");
+    choose(1, 1);
+    EXPECT_EQ(target(), afterA(original, 2));
+    EXPECT_EQ(target("target.bin.bak"), original);
+    auto lines = log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], kBackupAt + utf8(pathBeside("target.bin.bak")));
+    EXPECT_EQ(lines.back(), "0x8 --> 4142  A  [b]  --OK--");
+    EXPECT_EQ(patching::backupLocation(session()), gbkPath(dir.path()));
+
+    // Later picks keep the first original and say nothing more of it.
+    const std::size_t before = log().size();
+    choose(1, 0);
+    choose(2, 1);
+    EXPECT_EQ(log().size(), before + 2);
+    EXPECT_EQ(target("target.bin.bak"), original);
+
+    // Another target has a backup of its own, and the log names it.
+    const std::string other = writeTarget("other.bin", original);
+    toolkit.userDropFiles({other});
+    choose(1, 1);
+    lines = log();
+    EXPECT_EQ(lines[lines.size() - 2], kBackupAt + utf8(pathBeside("other.bin.bak")));
+    EXPECT_EQ(target("other.bin.bak"), original);
+}
+
+TEST_F(SafetyTest, AnExistingBackupIsNeverOverwritten) {
+    const std::string older = "the first original";
+    dir.write("target.bin.bak", older);
+    startWith(safetyOriginal());
+    choose(1, 1);
+    EXPECT_EQ(target("target.bin.bak"), older);
+    const auto lines = log();
+    EXPECT_EQ(lines[lines.size() - 2], kBackupAt + utf8(pathBeside("target.bin.bak")));
+    EXPECT_FALSE(fs::exists(dir.path() / "target.bin.bak.tmp"));
+}
+
+TEST_F(SafetyTest, UndoGoesBackSeveralLevelsIncludingAGrownFile) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    std::vector<std::string> states = {original};
+    choose(1, 1);  // A: b
+    states.push_back(afterA(states.back(), 2));
+    choose(2, 1);  // B: y, two bytes longer
+    states.push_back(afterBGrown(states.back()));
+    choose(1, 0);  // A: a
+    states.push_back(afterA(states.back(), 1));
+    ASSERT_EQ(target(), states.back());
+    ASSERT_EQ(target().size(), 0x42u);
+
+    const std::vector<std::string> undone = {"A  [a]", "B  [y]", "A  [b]"};
+    for (std::size_t level = 0; level < undone.size(); ++level) {
+        SCOPED_TRACE(level);
+        const patching::Outcome outcome = undo();
+        EXPECT_EQ(linesOf(outcome), std::vector<std::string>{kUndone + undone[level]});
+        states.pop_back();
+        EXPECT_EQ(target(), states.back());
+        // The drop-downs show what is there again.
+        EXPECT_EQ(outcome.selections, patching::probeSelections(session(), *session().profiles.read(session().profilePath)));
+    }
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kNothingToUndo});
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(target("target.bin.bak"), original);
+
+    // Picks after an undo are undone in their turn.
+    choose(2, 1);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kUndone + "B  [y]"});
+    EXPECT_EQ(target(), original);
+}
+
+TEST_F(SafetyTest, UndoRefusesWhenAnotherProgramChangedTheTarget) {
+    startWith(safetyOriginal());
+    choose(1, 1);
+    const std::string changed(0x40, '\x55');
+    writeTarget("target.bin", changed);  // same file, other bytes
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kChangedElsewhere});
+    EXPECT_EQ(target(), changed);
+}
+
+TEST_F(SafetyTest, UndoAndRestoreWithoutATargetAskToOpenOne) {
+    writeProfile(kSafetyProfile);
+    start();
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kOpenFirst});
+    EXPECT_EQ(linesOf(restore()), std::vector<std::string>{kOpenFirst});
+    EXPECT_EQ(patching::backupLocation(session()), "");
+}
+
+TEST_F(SafetyTest, RestorePutsTheWholeOriginalBackAndForgetsThePicks) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    EXPECT_EQ(linesOf(restore()), std::vector<std::string>{kNoBackupFound});
+    EXPECT_EQ(target(), original);
+
+    choose(1, 1);
+    choose(2, 1);  // grown
+    const patching::Outcome outcome = restore();
+    EXPECT_EQ(linesOf(outcome), std::vector<std::string>{kRestored});
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(outcome.selections, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kNothingToUndo});
+
+    // A user's own .bak is what restore puts back: the first original wins.
+    choose(1, 1);
+    writeFile(dir.path() / "target.bin.bak", "older");
+    EXPECT_EQ(linesOf(restore()), std::vector<std::string>{kRestored});
+    EXPECT_EQ(target(), "older");
+}
+
+// The journal of target.bin after one pick of A's option b on the
+// original, as a run leaves it, followed by `tail`.
+std::string journalAfterOnePick(const std::string& original, const std::string& tail) {
+    Record before{RecordKind::PickBegun, 0x40, "A  [b]", {{8, original.substr(8, 2)}, {0, original.substr(0, 4)}}};
+    const std::string after = afterA(original, 2);
+    Record done{RecordKind::PickDone, 0x40, "", {{8, after.substr(8, 2)}, {0, after.substr(0, 4)}}};
+    return patching::journal::encode(before) + patching::journal::encode(done) + tail;
+}
+
+struct LeftOver {
+    const char* name;
+    // What the stopped run left after the complete pick's records.
+    std::string (*tail)();
+    // Whether the load finds the state before the pick (else after it).
+    bool before;
+    const char* line;  // the load's line before "loaded", or ""
+};
+
+class LeftOverTest : public SafetyTest, public ::testing::WithParamInterface<LeftOver> {};
+
+TEST_P(LeftOverTest, LoadFinishesWhatTheStoppedRunLeftHalfDone) {
+    const std::string original = safetyOriginal();
+    const std::string after = afterA(original, 2);
+    dir.write("target.bin.bak", original);
+    dir.write("target.bin.journal", journalAfterOnePick(original, GetParam().tail()));
+    startWith(after);
+    EXPECT_EQ(target(), GetParam().before ? original : after);
+    EXPECT_EQ(target("target.bin.bak"), original);
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), kLoaded);
+    if (*GetParam().line != '\0') {
+        EXPECT_EQ(lines[lines.size() - 2], GetParam().line);
+    }
+    EXPECT_EQ(selection(1), GetParam().before ? -1 : 1);  // 08 09 is no option of A
+
+    // The journal is whole again: the next pick and its undo work.
+    const std::string now = target();
+    choose(2, 1);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kUndone + "B  [y]"});
+    EXPECT_EQ(target(), now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, LeftOverTest,
+    ::testing::Values(
+        LeftOver{"Nothing", [] { return std::string(); }, false, ""},
+        LeftOver{"APickBegun",
+                 [] {
+                     Record next{RecordKind::PickBegun, 0x40, "B  [y]", {{0x3E, "\x3E\x3F"s}}};
+                     return patching::journal::encode(next);
+                 },
+                 false, "→ 上次修改被中断,已撤销!"},
+        LeftOver{"AnUndoBegun",
+                 [] { return patching::journal::encode(Record{RecordKind::UndoBegun, 0, "", {}}); }, true,
+                 "→ 上次撤销被中断,现已完成!"},
+        LeftOver{"ARestoreBegun",
+                 [] { return patching::journal::encode(Record{RecordKind::RestoreBegun, 0, "", {}}); }, true,
+                 "→ 上次恢复被中断,现已完成!"},
+        LeftOver{"HalfARecord",
+                 [] {
+                     const std::string whole = patching::journal::encode(Record{RecordKind::UndoBegun, 0, "", {}});
+                     return whole.substr(0, whole.size() / 2);
+                 },
+                 false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafetyTest, AnUndoFirstTakesBackWhatAnotherRunLeftHalfDone) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    choose(1, 1);
+    const std::string picked = target();
+    // Another run of the program on the same file stopped inside a pick of B.
+    std::string journal = readFile(dir.path() / "target.bin.journal");
+    journal += patching::journal::encode(Record{RecordKind::PickBegun, 0x40, "B  [y]", {{0x3E, "\x3E\x3F"s}, {0, picked.substr(0, 4)}}});
+    writeFile(dir.path() / "target.bin.journal", journal);
+    writeTarget("target.bin", afterBGrown(picked).substr(0, 0x41));  // half of its bytes
+
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kInterruptedUndone});
+    EXPECT_EQ(target(), picked);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kUndone + "A  [b]"});
+    EXPECT_EQ(target(), original);
+}
+
+// How much of the pick's mark a stopped run got into the journal: bytes
+// from its start, or (negative) all but that many.
+class TornMarkTest : public SafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TornMarkTest, RollsThePickBackOnLoad) {
+    const std::string original = safetyOriginal();
+    const std::string whole = journalAfterOnePick(original, "");
+    const auto markStart = static_cast<std::size_t>(patching::journal::decode(whole).entries.at(1).at);
+    const std::size_t kept = GetParam() >= 0 ? markStart + static_cast<std::size_t>(GetParam())
+                                             : whole.size() - static_cast<std::size_t>(-GetParam());
+    dir.write("target.bin.bak", original);
+    dir.write("target.bin.journal", whole.substr(0, kept));
+    startWith(afterA(original, 2));
+    EXPECT_EQ(target(), original);
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], kInterruptedUndone);
+    EXPECT_EQ(target("target.bin.journal"), "");
+    EXPECT_EQ(target("target.bin.bak"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, TornMarkTest, ::testing::Values(0, 1, 9, -1));
+
+// Records every percentage it is told.
+struct RecordedProgress : patching::Progress {
+    void report(int percent) override { seen.push_back(percent); }
+    std::vector<int> seen;
+};
+
+TEST_F(SafetyTest, LongDigestsAndBackupCopiesReportProgress) {
+    writeProfile("[程序]\n参数表列数=1\n效验文件=md5|0|10|文件尾\n[A]\n定位=20\n选项1=a|0000\n选项2=b|4142\n");
+    const std::string bytes = countingBytes(std::size_t{12} << 20);
+    path = writeTarget("big.bin", bytes);
+    start();
+    toolkit.userDropFiles({path});
+    RecordedProgress progress;
+    session().progress = &progress;
+    choose(1, 1);
+    session().progress = nullptr;
+    EXPECT_EQ(target("big.bin.bak"), bytes);
+    // The copy's run to 100, then the digest's over its twelve pieces.
+    const auto copyEnd = std::find(progress.seen.begin(), progress.seen.end(), 100);
+    ASSERT_NE(copyEnd, progress.seen.end());
+    const std::vector<int> digest(copyEnd + 1, progress.seen.end());
+    EXPECT_GE(digest.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(digest.begin(), digest.end()));
+    EXPECT_TRUE(std::adjacent_find(digest.begin(), digest.end()) == digest.end());  // each once
+    ASSERT_FALSE(digest.empty());
+    EXPECT_EQ(digest.back(), 100);
+}
+
+}  // namespace
+}  // namespace quorvel::test
