@@ -5,22 +5,30 @@
 
 #include "platform/code_page_windows.h"
 #include "platform/console_text.h"
+#include "platform/console_text_windows.h"
 
 namespace quorvel::platform {
 
-std::string consoleText(const Text& gbk) {
-    const std::wstring wide = windows::gbkToWide(gbk);
+namespace windows {
+
+std::string gbkInCodePage(const Text& gbk, unsigned page) {
+    const std::wstring wide = gbkToWide(gbk);
     if (wide.empty()) return std::string();
-    // No console (output to a file from a program started without one)
-    // answers 0: UTF-8 then, as tools reading a file expect.
-    UINT page = GetConsoleOutputCP();
-    if (page == 0) page = CP_UTF8;
     const int wideLength = static_cast<int>(wide.size());
     const int size = WideCharToMultiByte(page, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return std::string();
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(page, 0, wide.data(), wideLength, out.data(), size, nullptr, nullptr);
     return out;
+}
+
+}  // namespace windows
+
+std::string consoleText(const Text& gbk) {
+    // Without a console (output to a file or a pipe from a program started
+    // without one) the answer is 0: UTF-8 then, as tools reading it expect.
+    const UINT page = GetConsoleOutputCP();
+    return windows::gbkInCodePage(gbk, page == 0 ? CP_UTF8 : page);
 }
 
 }  // namespace quorvel::platform

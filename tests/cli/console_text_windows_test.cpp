@@ -1,21 +1,26 @@
 // Texts for the console on Windows: in the console's output code page,
-// whatever the system's ANSI page.
+// whatever the system's ANSI page; UTF-8 when there is no console.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "platform/console_text.h"
+#include "platform/console_text_windows.h"
 #include "test_support.h"
 
 namespace quorvel::test {
 namespace {
 
-TEST(ConsoleTextWindows, FollowsTheConsolesCodePage) {
-    const UINT previous = GetConsoleOutputCP();
-    if (previous == 0 || !SetConsoleOutputCP(CP_UTF8)) GTEST_SKIP() << "no console to set";
-    EXPECT_EQ(platform::consoleText(gbk("→ 定位")), "→ 定位");
-    ASSERT_TRUE(SetConsoleOutputCP(936));
-    EXPECT_EQ(platform::consoleText(gbk("→ 定位")), gbk("→ 定位"));
-    SetConsoleOutputCP(previous);
+TEST(ConsoleTextWindows, InEachCodePage) {
+    const std::string text = gbk("→ 定位 0x10");
+    EXPECT_EQ(platform::windows::gbkInCodePage(text, CP_UTF8), "→ 定位 0x10");
+    EXPECT_EQ(platform::windows::gbkInCodePage(text, 936), text);
+    EXPECT_EQ(platform::windows::gbkInCodePage(gbk("定位 ok"), 1252), "?? ok");
+}
+
+TEST(ConsoleTextWindows, FollowsTheConsole) {
+    const UINT page = GetConsoleOutputCP();
+    const std::string text = gbk("→ 定位");
+    EXPECT_EQ(platform::consoleText(text), platform::windows::gbkInCodePage(text, page == 0 ? CP_UTF8 : page));
 }
 
 }  // namespace
