@@ -64,7 +64,8 @@ private:
 
 // True when every byte is ASCII.
 bool isAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // True when `bytes` is well-formed UTF-8 throughout.
@@ -89,13 +90,15 @@ std::vector<int> linesNotGbk(std::string_view bytes) {
     std::size_t lineStart = 0;
     const auto checkLine = [&](std::size_t end) {
         const std::string_view line = bytes.substr(lineStart, end - lineStart);
-        if (!isAscii(line) && platform::gbkToUtf8(Text(line)).find(kReplacement) != std::string::npos) {
+        if (!isAscii(line) &&
+            platform::gbkToUtf8(Text(line)).find(kReplacement) != std::string::npos) {
             found.push_back(number);
         }
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (isGbkLeadByte(byte) && i + 1 < bytes.size() && bytes[i + 1] != '\n' && bytes[i + 1] != '\r') {
+        if (isGbkLeadByte(byte) && i + 1 < bytes.size() && bytes[i + 1] != '\n' &&
+            bytes[i + 1] != '\r') {
             ++i;
             continue;
         }
@@ -117,7 +120,8 @@ Text decodeAndCheckEncoding(const ByteString& bytes, Checker& checker) {
         checker.add(0, Problem::Utf16);
         return profile::decodeProfileBytes(bytes);
     }
-    if (!profile::isPlainGbk(bytes)) return profile::decodeProfileBytes(bytes);  // UTF-8 with its mark
+    if (!profile::isPlainGbk(bytes))
+        return profile::decodeProfileBytes(bytes);  // UTF-8 with its mark
     if (!isAscii(view) && isUtf8(view)) {
         // Checked further as it will read once saved as asked.
         checker.add(0, Problem::Utf8WithoutMark);
@@ -143,7 +147,8 @@ bool isOptionKey(std::string_view key, int* number = nullptr) {
 }
 
 bool isOneOf(std::string_view key, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* name) { return profile::sameFolded(key, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return profile::sameFolded(key, name); });
 }
 
 // Walks the lines: headers, repeats, stray lines, keys outside any section
@@ -156,47 +161,48 @@ std::vector<SectionLines> walkLines(const std::vector<ProfileLine>& lines, Check
     std::unordered_map<Text, bool> seenKeys;
     for (const ProfileLine& line : lines) {
         switch (line.kind) {
-        case LineKind::Blank:
-            break;
-        case LineKind::Bracket:
-            checker.add(line.number, Problem::NotALine);
-            break;
-        case LineKind::Section: {
-            beforeAnySection = false;
-            current = nullptr;
-            seenKeys.clear();
-            if (line.name.empty()) {  // "[]": its keys join the nameless lines, never read
+            case LineKind::Blank:
+                break;
+            case LineKind::Bracket:
                 checker.add(line.number, Problem::NotALine);
                 break;
-            }
-            const Text folded = profile::foldAsciiCase(line.name);
-            if (seenSections.contains(folded)) {
-                checker.add(line.number, line.name == keys::kProgramSection ? Problem::SecondProgram
-                                                                           : Problem::DuplicateSection,
-                            line.name);
+            case LineKind::Section: {
+                beforeAnySection = false;
+                current = nullptr;
+                seenKeys.clear();
+                if (line.name.empty()) {  // "[]": its keys join the nameless lines, never read
+                    checker.add(line.number, Problem::NotALine);
+                    break;
+                }
+                const Text folded = profile::foldAsciiCase(line.name);
+                if (seenSections.contains(folded)) {
+                    checker.add(line.number,
+                                line.name == keys::kProgramSection ? Problem::SecondProgram
+                                                                   : Problem::DuplicateSection,
+                                line.name);
+                    break;
+                }
+                seenSections.emplace(folded, true);
+                sections.push_back(SectionLines{&line, {}});
+                current = &sections.back();
                 break;
             }
-            seenSections.emplace(folded, true);
-            sections.push_back(SectionLines{&line, {}});
-            current = &sections.back();
-            break;
-        }
-        case LineKind::Key:
-            if (!line.hasEquals) {
-                checker.add(line.number, Problem::NotALine);
+            case LineKind::Key:
+                if (!line.hasEquals) {
+                    checker.add(line.number, Problem::NotALine);
+                    break;
+                }
+                if (beforeAnySection) {
+                    checker.add(line.number, Problem::KeyBeforeSection, line.name);
+                    break;
+                }
+                if (current == nullptr) break;  // in a repeated section: reported at its header
+                if (!seenKeys.emplace(profile::foldAsciiCase(line.name), true).second) {
+                    checker.add(line.number, Problem::DuplicateKey, line.name);
+                    break;
+                }
+                current->keys.push_back(&line);
                 break;
-            }
-            if (beforeAnySection) {
-                checker.add(line.number, Problem::KeyBeforeSection, line.name);
-                break;
-            }
-            if (current == nullptr) break;  // in a repeated section: reported at its header
-            if (!seenKeys.emplace(profile::foldAsciiCase(line.name), true).second) {
-                checker.add(line.number, Problem::DuplicateKey, line.name);
-                break;
-            }
-            current->keys.push_back(&line);
-            break;
         }
     }
     return sections;
@@ -212,11 +218,12 @@ void checkKeys(const SectionLines& section, bool isProgram, Checker& checker) {
         if (finishedValue(line->rawValue).find(';') != std::string_view::npos) {
             checker.add(line->number, Problem::Remark, line->name);
         }
-        const bool read = isProgram ? isOneOf(line->name, {keys::kTitle, keys::kVersion, keys::kFileName, keys::kAd,
-                                                           keys::kColumnCount, keys::kChecksum})
-                                    : isOptionKey(line->name) ||
-                                          isOneOf(line->name, {keys::kLocation, keys::kTextColour,
-                                                               keys::kTextBackground, keys::kOptionBackground});
+        const bool read =
+            isProgram ? isOneOf(line->name, {keys::kTitle, keys::kVersion, keys::kFileName,
+                                             keys::kAd, keys::kColumnCount, keys::kChecksum})
+                      : isOptionKey(line->name) ||
+                            isOneOf(line->name, {keys::kLocation, keys::kTextColour,
+                                                 keys::kTextBackground, keys::kOptionBackground});
         if (read) continue;
         Text subject(line->name);
         if (isProgram && line->name == kUsualChecksumKey) {
@@ -235,7 +242,8 @@ bool isPlainNumber(std::string_view text) {
     });
 }
 
-void checkProgram(const SectionLines& section, const profile::ProgramValues& program, Checker& checker) {
+void checkProgram(const SectionLines& section, const profile::ProgramValues& program,
+                  Checker& checker) {
     const int columns = convert::floorToInt(convert::textToNumber(Text(program.columnCount)));
     const int columnLine = Checker::lineNumberOf(section, keys::kColumnCount);
     if (columns < 1) {
@@ -245,7 +253,8 @@ void checkProgram(const SectionLines& section, const profile::ProgramValues& pro
     }
 
     if (!program.fileName.empty()) {
-        const std::vector<Text> fields = convert::splitText(program.fileName, keys::kFieldSeparator);
+        const std::vector<Text> fields =
+            convert::splitText(program.fileName, keys::kFieldSeparator);
         if (fields.size() < 2 || fields[1].empty()) {
             checker.add(Checker::lineNumberOf(section, keys::kFileName), Problem::FileNameNoFilter,
                         program.fileName);
@@ -254,13 +263,15 @@ void checkProgram(const SectionLines& section, const profile::ProgramValues& pro
 
     if (program.checksumRule.empty()) return;
     const int ruleLine = Checker::lineNumberOf(section, keys::kChecksum);
-    const std::vector<Text> fields = convert::splitText(program.checksumRule, keys::kFieldSeparator);
+    const std::vector<Text> fields =
+        convert::splitText(program.checksumRule, keys::kFieldSeparator);
     if (fields.size() < 4) {
         checker.add(ruleLine, Problem::ChecksumFewFields, program.checksumRule);
         return;
     }
     const Text kind = convert::toLowerCase(fields[0]);
-    if (kind != keys::kMd5Kind && kind != "crc32") checker.add(ruleLine, Problem::ChecksumKind, fields[0]);
+    if (kind != keys::kMd5Kind && kind != "crc32")
+        checker.add(ruleLine, Problem::ChecksumKind, fields[0]);
     bool offsetsRead = true;
     for (std::size_t i = 1; i < 4; ++i) {
         if (i == 3 && fields[3] == keys::kEndOfFile) continue;
@@ -276,7 +287,8 @@ void checkProgram(const SectionLines& section, const profile::ProgramValues& pro
         return;
     }
     const std::int64_t destinationEnd = std::int64_t{rule->destination} + rule->digestBytes();
-    const bool overlaps = destinationEnd > rule->start && (rule->toEndOfFile || rule->destination < rule->end);
+    const bool overlaps =
+        destinationEnd > rule->start && (rule->toEndOfFile || rule->destination < rule->end);
     if (overlaps) checker.add(ruleLine, Problem::ChecksumInsideRange, program.checksumRule);
 }
 
@@ -306,7 +318,8 @@ void checkItem(const SectionLines& section, const profile::ItemValues& item, Che
         // The first option left out: after a missing number, or one with
         // an empty value, which stops the list as a missing key does.
         const int number = item.laterOptions.front().first;
-        checker.add(optionLine(number), Problem::OptionGap, Text(keys::kOptionPrefix) + std::to_string(number));
+        checker.add(optionLine(number), Problem::OptionGap,
+                    Text(keys::kOptionPrefix) + std::to_string(number));
     }
 
     std::optional<std::size_t> firstLength;
@@ -315,7 +328,8 @@ void checkItem(const SectionLines& section, const profile::ItemValues& item, Che
         const std::string_view value = item.option(j).value;
         const profile::OptionFields fields = item.option(j).fields();
         const int at = optionLine(j);
-        if (convert::splitAllFields(value, '|').size() > 2) checker.add(at, Problem::LabelBar, value);
+        if (convert::splitAllFields(value, '|').size() > 2)
+            checker.add(at, Problem::LabelBar, value);
         if (!fields.hasByteText) {
             checker.add(at, Problem::NoBytes, value);
             continue;
@@ -339,7 +353,8 @@ void checkItem(const SectionLines& section, const profile::ItemValues& item, Che
         const ProfileLine* line = Checker::lineOf(section, key);
         if (line == nullptr) continue;
         const std::string_view name = finishedValue(line->rawValue);
-        if (!name.empty() && profile::colourFromName(name, profile::ColourOf::Label) == kDefaultColour) {
+        if (!name.empty() &&
+            profile::colourFromName(name, profile::ColourOf::Label) == kDefaultColour) {
             checker.add(line->number, Problem::UnknownColour, name);
         }
     }
@@ -358,8 +373,9 @@ void checkItemAgainstTarget(const SectionLines& section, const profile::ItemValu
         const profile::OptionFields fields = item.option(j).fields();
         if (picked + static_cast<double>(fields.byteText.size() / 2) > length &&
             convert::strictHexToBytes(Text(fields.byteText))) {
-            checker.add(Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(j)),
-                        Problem::BytesPastEnd, fields.byteText);
+            checker.add(
+                Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(j)),
+                Problem::BytesPastEnd, fields.byteText);
             break;
         }
     }
@@ -370,19 +386,22 @@ void checkItemAgainstTarget(const SectionLines& section, const profile::ItemValu
 }
 
 void checkChecksumAgainstTarget(const SectionLines& section, std::string_view ruleText,
-                                platform::TargetFile& target, std::int32_t length, Checker& checker) {
+                                platform::TargetFile& target, std::int32_t length,
+                                Checker& checker) {
     const std::optional<ChecksumRule> rule = readChecksumRule(ruleText);
     if (!rule) return;
     const std::int64_t end = rule->endFor(length);
     if (end < rule->start) return;  // reported already
     const int at = Checker::lineNumberOf(section, keys::kChecksum);
-    if (rule->start > length || end > length || std::int64_t{rule->destination} + rule->digestBytes() > length) {
+    if (rule->start > length || end > length ||
+        std::int64_t{rule->destination} + rule->digestBytes() > length) {
         checker.add(at, Problem::ChecksumPastEnd, ruleText);
         return;
     }
     const Text computed = rangeDigest(target, *rule, length);
     const Text stored = bytesAt(target, rule->destination, rule->digestBytes(), length);
-    if (stored != computed) checker.add(at, Problem::ChecksumStale, stored + " \xA1\xFA " + computed);
+    if (stored != computed)
+        checker.add(at, Problem::ChecksumStale, stored + " \xA1\xFA " + computed);
 }
 
 }  // namespace
@@ -390,9 +409,9 @@ void checkChecksumAgainstTarget(const SectionLines& section, std::string_view ru
 std::vector<Finding> checkProfile(const ByteString& profileBytes, platform::TargetFile* target) {
     std::vector<Finding> findings;
     Checker checker(findings);
-    Text text = decodeAndCheckEncoding(profileBytes, checker);
-    const std::shared_ptr<const profile::Profile> read = profile::makeProfile(profile::parseIni(std::move(text)));
-    const std::vector<ProfileLine> lines = scanProfileLines(read->ini.text);
+    const Text text = decodeAndCheckEncoding(profileBytes, checker);
+    const std::shared_ptr<const profile::Profile> read = profile::makeProfile(profile::parseIni(text));
+    const std::vector<ProfileLine> lines = scanProfileLines(read->ini.text, text);
     const std::vector<SectionLines> sections = walkLines(lines, checker);
 
     const SectionLines* program = nullptr;
@@ -411,7 +430,8 @@ std::vector<Finding> checkProfile(const ByteString& profileBytes, platform::Targ
         if (&section == program) continue;
         const profile::ItemValues& item = profile::findItem(*read, section.header->name);
         checkItem(section, item, checker);
-        if (target != nullptr && length >= 0) checkItemAgainstTarget(section, item, *target, length, checker);
+        if (target != nullptr && length >= 0)
+            checkItemAgainstTarget(section, item, *target, length, checker);
     }
     if (target != nullptr && length >= 0 && program != nullptr) {
         checkChecksumAgainstTarget(*program, read->program.checksumRule, *target, length, checker);
@@ -423,7 +443,8 @@ std::vector<Finding> checkProfile(const ByteString& profileBytes, platform::Targ
 
 Severity worstSeverity(const std::vector<Finding>& findings) {
     Severity worst = Severity::Note;
-    for (const Finding& finding : findings) worst = std::max(worst, infoOf(finding.problem).severity);
+    for (const Finding& finding : findings)
+        worst = std::max(worst, infoOf(finding.problem).severity);
     return worst;
 }
 

@@ -21,7 +21,8 @@ struct Finding {
 // ordered by line (the file's own first); with `target` (opened by the
 // caller, read only here) also those of the profile against it. Every byte
 // sequence is checked; nothing is rejected.
-std::vector<Finding> checkProfile(const ByteString& profileBytes, platform::TargetFile* target = nullptr);
+std::vector<Finding> checkProfile(const ByteString& profileBytes,
+                                  platform::TargetFile* target = nullptr);
 
 // Returns the gravest severity among `findings`; Note when there are none.
 Severity worstSeverity(const std::vector<Finding>& findings);

@@ -13,52 +13,54 @@ enum class Severity { Note, Warning, Error };
 
 // One per problem; the table below is in this order.
 enum class Problem {
-    Utf8WithoutMark,  // Q101
-    NotGbk,  // Q102
-    Utf16,  // Q103
-    NoProgramSection,  // Q201
+    Utf8WithoutMark,      // Q101
+    NotGbk,               // Q102
+    Utf16,                // Q103
+    NoProgramSection,     // Q201
     ColumnCountBelowOne,  // Q202
     ColumnCountTrailing,  // Q203
-    FileNameNoFilter,  // Q204
-    ChecksumFewFields,  // Q205
-    ChecksumKind,  // Q206
-    ChecksumNotHex,  // Q207
-    ChecksumReversed,  // Q208
+    FileNameNoFilter,     // Q204
+    ChecksumFewFields,    // Q205
+    ChecksumKind,         // Q206
+    ChecksumNotHex,       // Q207
+    ChecksumReversed,     // Q208
     ChecksumInsideRange,  // Q209
-    LocationInvalid,  // Q301
+    LocationInvalid,      // Q301
     LocationReadsDiffer,  // Q302
-    LocationFullWidth,  // Q303
-    LocationZero,  // Q304
-    NoFirstOption,  // Q305
-    OptionGap,  // Q306
-    UnreadKey,  // Q307
-    BytesNotHex,  // Q308
-    NoBytes,  // Q309
-    BytesLength,  // Q310
-    SameBytes,  // Q311
-    LabelBar,  // Q312
-    UnknownColour,  // Q313
-    ValueTooLong,  // Q314
-    Remark,  // Q315
-    DuplicateSection,  // Q401
-    DuplicateKey,  // Q402
-    SecondProgram,  // Q403
-    NotALine,  // Q404
-    KeyBeforeSection,  // Q405
-    LocationPastEnd,  // Q501
-    BytesPastEnd,  // Q502
-    ChecksumPastEnd,  // Q503
-    NoMatchingOption,  // Q504
-    ChecksumStale,  // Q505
+    LocationFullWidth,    // Q303
+    LocationZero,         // Q304
+    NoFirstOption,        // Q305
+    OptionGap,            // Q306
+    UnreadKey,            // Q307
+    BytesNotHex,          // Q308
+    NoBytes,              // Q309
+    BytesLength,          // Q310
+    SameBytes,            // Q311
+    LabelBar,             // Q312
+    UnknownColour,        // Q313
+    ValueTooLong,         // Q314
+    Remark,               // Q315
+    DuplicateSection,     // Q401
+    DuplicateKey,         // Q402
+    SecondProgram,        // Q403
+    NotALine,             // Q404
+    KeyBeforeSection,     // Q405
+    LocationPastEnd,      // Q501
+    BytesPastEnd,         // Q502
+    ChecksumPastEnd,      // Q503
+    NoMatchingOption,     // Q504
+    ChecksumStale,        // Q505
 };
 
 namespace texts {
 
 // 文件是不带BOM的UTF-8,程序找不到其中的中文名;请另存为GBK(ANSI)或带BOM的UTF-8
 inline constexpr char kUtf8WithoutMark[] =
-    "\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8" "BOM\xB5\xC4UTF-8,\xB3\xCC\xD0\xF2\xD5\xD2"
+    "\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8"
+    "BOM\xB5\xC4UTF-8,\xB3\xCC\xD0\xF2\xD5\xD2"
     "\xB2\xBB\xB5\xBD\xC6\xE4\xD6\xD0\xB5\xC4\xD6\xD0\xCE\xC4\xC3\xFB;\xC7\xEB\xC1\xED"
-    "\xB4\xE6\xCE\xAAGBK(ANSI)\xBB\xF2\xB4\xF8" "BOM\xB5\xC4UTF-8";
+    "\xB4\xE6\xCE\xAAGBK(ANSI)\xBB\xF2\xB4\xF8"
+    "BOM\xB5\xC4UTF-8";
 // 此行有不是GBK的双字节,程序读作"?"
 inline constexpr char kNotGbk[] =
     "\xB4\xCB\xD0\xD0\xD3\xD0\xB2\xBB\xCA\xC7GBK\xB5\xC4\xCB\xAB\xD7\xD6\xBD\xDA,\xB3\xCC"
@@ -71,7 +73,8 @@ inline constexpr char kNoProgramSection[] = "\xC8\xB1\xC9\xD9[\xB3\xCC\xD0\xF2]\
 // 参数表列数不是数字或小于1
 inline constexpr char kColumnCountBelowOne[] =
     "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD\xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6\xBB\xF2\xD0"
-    "\xA1\xD3\xDA" "1";
+    "\xA1\xD3\xDA"
+    "1";
 // 参数表列数的数字后还有其它字符
 inline constexpr char kColumnCountTrailing[] =
     "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD\xB5\xC4\xCA\xFD\xD7\xD6\xBA\xF3\xBB\xB9\xD3"
@@ -82,11 +85,14 @@ inline constexpr char kFileNameNoFilter[] =
     "\xD3\xA6\xCE\xAA \xCE\xC4\xBC\xFE\xC3\xFB|\xB9\xFD\xC2\xCB\xC6\xF7)";
 // 效验文件不足4段(类型|位置|起点|终点)
 inline constexpr char kChecksumFewFields[] =
-    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE\xB2\xBB\xD7\xE3" "4\xB6\xCE(\xC0\xE0\xD0\xCD|\xCE"
+    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE\xB2\xBB\xD7\xE3"
+    "4\xB6\xCE(\xC0\xE0\xD0\xCD|\xCE"
     "\xBB\xD6\xC3|\xC6\xF0\xB5\xE3|\xD6\xD5\xB5\xE3)";
 // 效验类型不是md5或crc32,按CRC-32计算
 inline constexpr char kChecksumKind[] =
-    "\xD0\xA7\xD1\xE9\xC0\xE0\xD0\xCD\xB2\xBB\xCA\xC7md5\xBB\xF2" "crc32,\xB0\xB4" "CRC-3"
+    "\xD0\xA7\xD1\xE9\xC0\xE0\xD0\xCD\xB2\xBB\xCA\xC7md5\xBB\xF2"
+    "crc32,\xB0\xB4"
+    "CRC-3"
     "2\xBC\xC6\xCB\xE3";
 // 效验文件的位置不是十六进制数
 inline constexpr char kChecksumNotHex[] =
@@ -102,20 +108,25 @@ inline constexpr char kChecksumInsideRange[] =
     "\xAE\xC4\xDA";
 // 定位缺失或无效,读作0
 inline constexpr char kLocationInvalid[] =
-    "\xB6\xA8\xCE\xBB\xC8\xB1\xCA\xA7\xBB\xF2\xCE\xDE\xD0\xA7,\xB6\xC1\xD7\xF7" "0";
+    "\xB6\xA8\xCE\xBB\xC8\xB1\xCA\xA7\xBB\xF2\xCE\xDE\xD0\xA7,\xB6\xC1\xD7\xF7"
+    "0";
 // 定位含全角的0x或h,读取与点选的位置不同
 inline constexpr char kLocationReadsDiffer[] =
-    "\xB6\xA8\xCE\xBB\xBA\xAC\xC8\xAB\xBD\xC7\xB5\xC4" "0x\xBB\xF2h,\xB6\xC1\xC8\xA1\xD3"
+    "\xB6\xA8\xCE\xBB\xBA\xAC\xC8\xAB\xBD\xC7\xB5\xC4"
+    "0x\xBB\xF2h,\xB6\xC1\xC8\xA1\xD3"
     "\xEB\xB5\xE3\xD1\xA1\xB5\xC4\xCE\xBB\xD6\xC3\xB2\xBB\xCD\xAC";
 // 定位含全角字符
 inline constexpr char kLocationFullWidth[] =
     "\xB6\xA8\xCE\xBB\xBA\xAC\xC8\xAB\xBD\xC7\xD7\xD6\xB7\xFB";
 // 定位为0,点选时获取定位地址失败
 inline constexpr char kLocationZero[] =
-    "\xB6\xA8\xCE\xBB\xCE\xAA" "0,\xB5\xE3\xD1\xA1\xCA\xB1\xBB\xF1\xC8\xA1\xB6\xA8\xCE"
+    "\xB6\xA8\xCE\xBB\xCE\xAA"
+    "0,\xB5\xE3\xD1\xA1\xCA\xB1\xBB\xF1\xC8\xA1\xB6\xA8\xCE"
     "\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC";
 // 缺少选项1
-inline constexpr char kNoFirstOption[] = "\xC8\xB1\xC9\xD9\xD1\xA1\xCF\xEE" "1";
+inline constexpr char kNoFirstOption[] =
+    "\xC8\xB1\xC9\xD9\xD1\xA1\xCF\xEE"
+    "1";
 // 选项编号不连续,此后的选项不会列出
 inline constexpr char kOptionGap[] =
     "\xD1\xA1\xCF\xEE\xB1\xE0\xBA\xC5\xB2\xBB\xC1\xAC\xD0\xF8,\xB4\xCB\xBA\xF3\xB5\xC4"
@@ -134,8 +145,10 @@ inline constexpr char kNoBytes[] =
     "\xB1\xEA\xC7\xA9|\xD7\xD6\xBD\xDA)";
 // 字节长度与选项1不同,读取时按选项1的长度
 inline constexpr char kBytesLength[] =
-    "\xD7\xD6\xBD\xDA\xB3\xA4\xB6\xC8\xD3\xEB\xD1\xA1\xCF\xEE" "1\xB2\xBB\xCD\xAC,\xB6"
-    "\xC1\xC8\xA1\xCA\xB1\xB0\xB4\xD1\xA1\xCF\xEE" "1\xB5\xC4\xB3\xA4\xB6\xC8";
+    "\xD7\xD6\xBD\xDA\xB3\xA4\xB6\xC8\xD3\xEB\xD1\xA1\xCF\xEE"
+    "1\xB2\xBB\xCD\xAC,\xB6"
+    "\xC1\xC8\xA1\xCA\xB1\xB0\xB4\xD1\xA1\xCF\xEE"
+    "1\xB5\xC4\xB3\xA4\xB6\xC8";
 // 字节与前面的选项相同,总是显示前一个
 inline constexpr char kSameBytes[] =
     "\xD7\xD6\xBD\xDA\xD3\xEB\xC7\xB0\xC3\xE6\xB5\xC4\xD1\xA1\xCF\xEE\xCF\xE0\xCD\xAC,"
@@ -149,7 +162,8 @@ inline constexpr char kUnknownColour[] =
     "\xB3\xCC\xD0\xF2\xB2\xBB\xC8\xCF\xCA\xB6\xB4\xCB\xD1\xD5\xC9\xAB\xC3\xFB";
 // 值超过10239字节,多出的部分被截去
 inline constexpr char kValueTooLong[] =
-    "\xD6\xB5\xB3\xAC\xB9\xFD" "10239\xD7\xD6\xBD\xDA,\xB6\xE0\xB3\xF6\xB5\xC4\xB2\xBF"
+    "\xD6\xB5\xB3\xAC\xB9\xFD"
+    "10239\xD7\xD6\xBD\xDA,\xB6\xE0\xB3\xF6\xB5\xC4\xB2\xBF"
     "\xB7\xD6\xB1\xBB\xBD\xD8\xC8\xA5";
 // 值含";",INI没有注释,它是值的一部分
 inline constexpr char kRemark[] =
@@ -248,7 +262,9 @@ inline constexpr std::array<ProblemInfo, 37> kProblems = {{
 }};
 
 // Returns the table row of `problem`.
-constexpr const ProblemInfo& infoOf(Problem problem) { return kProblems[static_cast<std::size_t>(problem)]; }
+constexpr const ProblemInfo& infoOf(Problem problem) {
+    return kProblems[static_cast<std::size_t>(problem)];
+}
 
 // The table is in the order of the enum.
 constexpr bool tableInOrder() {

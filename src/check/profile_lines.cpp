@@ -77,13 +77,39 @@ std::string_view withoutQuotes(std::string_view value) {
     return value.substr(1, value.size() - 2);
 }
 
+// Returns the places in readAsGbk(fileText) right after each "?" that
+// took in a line break of the file: a lead byte before LF, or before a CR
+// that no LF follows (before CR LF the LF still ends the line).
+std::vector<std::size_t> joinedBreaks(std::string_view fileText) {
+    std::vector<std::size_t> joined;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < fileText.size(); ++i, ++out) {
+        if (!isGbkLeadByte(static_cast<unsigned char>(fileText[i])) || i + 1 == fileText.size()) continue;
+        const auto next = static_cast<unsigned char>(fileText[i + 1]);
+        const bool unknown = (next >= 0x01 && next <= 0x3F) || next == 0x7F || next == 0xFF;
+        if (!unknown) ++out;  // a character of two bytes
+        if (next == '\n' || (next == '\r' && (i + 2 == fileText.size() || fileText[i + 2] != '\n'))) {
+            joined.push_back(out + 1);
+        }
+        ++i;
+    }
+    return joined;
+}
+
 }  // namespace
 
-std::vector<ProfileLine> scanProfileLines(std::string_view text) {
+std::vector<ProfileLine> scanProfileLines(std::string_view text, std::string_view fileText) {
     std::vector<ProfileLine> lines;
+    const std::vector<std::size_t> joined =
+        fileText.empty() || fileText == text ? std::vector<std::size_t>() : joinedBreaks(fileText);
+    std::size_t joinedBefore = 0;  // of `joined`, those before `pos`
     std::size_t pos = 0;
     int number = 0;
     while (pos < text.size()) {
+        while (joinedBefore < joined.size() && joined[joinedBefore] <= pos) {
+            ++joinedBefore;
+            ++number;
+        }
         const Scan scan = scanLine(text, pos);
         pos = scan.next;
         ProfileLine line;

@@ -26,10 +26,13 @@ struct ProfileLine {
     bool hasEquals = false;  // a key line holds "="
 };
 
-// Returns the lines of `text`, a profile already read by readAsGbk's rule
+// Returns the lines of `text`, a profile as the reader parsed it
 // (profile::IniFile::text), walking double-byte characters whole as the
-// reader does. Every text gives lines; nothing is rejected.
-std::vector<ProfileLine> scanProfileLines(std::string_view text);
+// reader does. When the reader read `fileText` by readAsGbk's rule into
+// `text`, a line break it took into a "?" (a lead byte before LF or a lone
+// CR) joins two lines; numbers then still count the file's lines. Every
+// text gives lines; nothing is rejected.
+std::vector<ProfileLine> scanProfileLines(std::string_view text, std::string_view fileText = {});
 
 // Returns a raw value as the reader hands it out: cut at a zero byte, one
 // pair of enclosing quotes removed, at most profile::kValueLimit bytes.

@@ -18,7 +18,8 @@ constexpr std::int64_t kPieceBytes = 1 << 20;
 
 // Strips one "0x" and one "h", as convert::parseLocation does.
 std::string_view digitsOf(std::string_view text) {
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
     if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.remove_suffix(1);
     return text;
 }
@@ -33,8 +34,8 @@ std::int32_t readOffset(const Text& field) {
 
 // Reads [from, from + count) of what the target holds with the overlay on
 // it, into `out` (resized to what exists below `length`).
-void readLaid(platform::TargetFile& target, std::int64_t from, std::int64_t count, std::int64_t length,
-              const Overlay* overlay, std::vector<char>& out) {
+void readLaid(platform::TargetFile& target, std::int64_t from, std::int64_t count,
+              std::int64_t length, const Overlay* overlay, std::vector<char>& out) {
     const std::int64_t to = std::min(from + count, length);
     out.assign(static_cast<std::size_t>(std::max<std::int64_t>(to - from, 0)), '\0');
     if (out.empty()) return;
@@ -42,10 +43,11 @@ void readLaid(platform::TargetFile& target, std::int64_t from, std::int64_t coun
     target.readInto(out.data(), static_cast<std::int32_t>(out.size()));
     if (overlay == nullptr) return;
     const std::int64_t laidFrom = std::max<std::int64_t>(from, overlay->offset);
-    const std::int64_t laidTo =
-        std::min<std::int64_t>(to, overlay->offset + static_cast<std::int64_t>(overlay->bytes.size()));
+    const std::int64_t laidTo = std::min<std::int64_t>(
+        to, overlay->offset + static_cast<std::int64_t>(overlay->bytes.size()));
     for (std::int64_t at = laidFrom; at < laidTo; ++at) {
-        out[static_cast<std::size_t>(at - from)] = overlay->bytes[static_cast<std::size_t>(at - overlay->offset)];
+        out[static_cast<std::size_t>(at - from)] =
+            overlay->bytes[static_cast<std::size_t>(at - overlay->offset)];
     }
 }
 
@@ -68,7 +70,8 @@ std::optional<Text> presentHex(platform::TargetFile& target, const profile::Item
     const convert::Location location = convert::parseLocation(Text(item.location));
     if (location.offset < 0) return Text();
     target.seekFromStart(location.offset);
-    return convert::bytesToHex(target.readBytes(static_cast<std::int32_t>(first.byteText.size() / 2)));
+    return convert::bytesToHex(
+        target.readBytes(static_cast<std::int32_t>(first.byteText.size() / 2)));
 }
 
 int matchingOption(const profile::ItemValues& item, std::string_view present) {
@@ -84,8 +87,9 @@ std::optional<ChecksumRule> readChecksumRule(std::string_view text) {
     const std::vector<Text> fields = convert::splitText(text, profile::keys::kFieldSeparator);
     if (fields.size() < 4) return std::nullopt;
     ChecksumRule rule;
-    rule.kind = convert::toLowerCase(fields[0]) == profile::keys::kMd5Kind ? convert::DigestKind::Md5
-                                                                          : convert::DigestKind::Crc32;
+    rule.kind = convert::toLowerCase(fields[0]) == profile::keys::kMd5Kind
+                    ? convert::DigestKind::Md5
+                    : convert::DigestKind::Crc32;
     rule.destination = readOffset(fields[1]);
     rule.start = readOffset(fields[2]);
     if (rule.destination < 0 || rule.start < 0) return std::nullopt;

@@ -48,7 +48,8 @@ void printPlan(const PickPlan& plan, Console& console) {
     console.line(texts::kDryRunHead);
     for (const Text& line : plan.refusals) console.line(line);
     for (const PlannedWrite& write : plan.writes) {
-        Text line = hexOffset(write.offset) + ": " + write.oldHex + texts::kArrowBetween + write.newHex;
+        Text line =
+            hexOffset(write.offset) + ": " + write.oldHex + texts::kArrowBetween + write.newHex;
         if (write.digest) line += Text("  (") + texts::kNewDigest + ")";
         console.line(line);
     }
@@ -56,15 +57,17 @@ void printPlan(const PickPlan& plan, Console& console) {
 
 // True when the pick wrote the option's bytes and all else it should.
 bool pickDone(const patching::Outcome& outcome, std::int32_t optionOffset) {
-    const bool optionWritten = std::any_of(outcome.writes.begin(), outcome.writes.end(), [&](const auto& write) {
-        return write.offset == optionOffset && write.written;
-    });
+    const bool optionWritten = std::any_of(
+        outcome.writes.begin(), outcome.writes.end(),
+        [&](const auto& write) { return write.offset == optionOffset && write.written; });
     const bool allWritten = std::all_of(outcome.writes.begin(), outcome.writes.end(),
                                         [](const auto& write) { return write.written; });
-    const bool digestRefused = std::any_of(outcome.logLines.begin(), outcome.logLines.end(), [](const Text& line) {
-        return line == patching::texts::kChecksumPastEnd || line == patching::texts::kChecksumRangeReversed ||
-               line == patching::texts::kChecksumWriteFailed;
-    });
+    const bool digestRefused =
+        std::any_of(outcome.logLines.begin(), outcome.logLines.end(), [](const Text& line) {
+            return line == patching::texts::kChecksumPastEnd ||
+                   line == patching::texts::kChecksumRangeReversed ||
+                   line == patching::texts::kChecksumWriteFailed;
+        });
     return optionWritten && allWritten && !digestRefused;
 }
 
@@ -76,7 +79,8 @@ int runApply(const Arguments& args, Console& console) {
     const Argument& targetPath = args.positional[1];
     if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
     bool targetOpened = false;
-    const std::unique_ptr<CliSession> opened = openSession(profilePath.text, targetPath.text, targetOpened);
+    const std::unique_ptr<CliSession> opened =
+        openSession(profilePath.text, targetPath.text, targetOpened);
     if (!opened) {
         console.errorLine(texts::kProfileUnreadable + profilePath.text);
         return kExitBadInput;
@@ -91,8 +95,8 @@ int runApply(const Arguments& args, Console& console) {
         console.errorLine(texts::kNoSuchItem + args.positional[2].text);
         return kExitBadInput;
     }
-    const profile::ItemValues& item =
-        profile::itemOf(*opened->profile, session.itemNames, static_cast<std::size_t>(itemIndex - 1));
+    const profile::ItemValues& item = profile::itemOf(*opened->profile, session.itemNames,
+                                                      static_cast<std::size_t>(itemIndex - 1));
     const int optionNumber = findOptionNumber(item, args.positional[3].text);
     if (optionNumber == 0) {
         console.errorLine(texts::kNoSuchOption + args.positional[3].text);
@@ -105,7 +109,8 @@ int runApply(const Arguments& args, Console& console) {
         return plan.optionWritten && plan.refusals.empty() ? kExitOk : kExitNotWritten;
     }
     // Exactly the window's pick: the path box holds the target's path.
-    const patching::Outcome outcome = patching::applyOption(session, targetPath.text, itemIndex, optionNumber);
+    const patching::Outcome outcome =
+        patching::applyOption(session, targetPath.text, itemIndex, optionNumber);
     for (const Text& line : outcome.logLines) console.line(line);
     const std::int32_t optionOffset =
         convert::parseLocation(convert::toHalfWidth(Text(item.location))).offset;

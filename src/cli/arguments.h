@@ -18,7 +18,7 @@ struct Argument {
 };
 
 struct Arguments {
-    Text command;                     // the first argument; empty when none
+    Text command;                      // the first argument; empty when none
     std::vector<Argument> positional;  // the others that are no option
     bool help = false;                 // --help or -h
     bool json = false;                 // --json

@@ -14,30 +14,38 @@ namespace {
 
 const char* severityWord(check::Severity severity) {
     switch (severity) {
-    case check::Severity::Error: return check::texts::kError;
-    case check::Severity::Warning: return check::texts::kWarning;
-    case check::Severity::Note: break;
+        case check::Severity::Error:
+            return check::texts::kError;
+        case check::Severity::Warning:
+            return check::texts::kWarning;
+        case check::Severity::Note:
+            break;
     }
     return check::texts::kNote;
 }
 
 const char* severityName(check::Severity severity) {
     switch (severity) {
-    case check::Severity::Error: return "error";
-    case check::Severity::Warning: return "warning";
-    case check::Severity::Note: break;
+        case check::Severity::Error:
+            return "error";
+        case check::Severity::Warning:
+            return "warning";
+        case check::Severity::Note:
+            break;
     }
     return "note";
 }
 
 int count(const std::vector<check::Finding>& findings, check::Severity severity) {
     int n = 0;
-    for (const check::Finding& finding : findings) n += check::infoOf(finding.problem).severity == severity;
+    for (const check::Finding& finding : findings)
+        n += check::infoOf(finding.problem).severity == severity;
     return n;
 }
 
 // PROFILE:LINE: CODE SEVERITY: TEXT: SUBJECT
-void printText(const Text& profilePath, const std::vector<check::Finding>& findings, Console& console) {
+void printText(const Text& profilePath, const std::vector<check::Finding>& findings,
+               Console& console) {
     for (const check::Finding& finding : findings) {
         const check::ProblemInfo& info = check::infoOf(finding.problem);
         Text line = profilePath;
@@ -103,7 +111,8 @@ void printJson(const Text& profilePath, const std::optional<Argument>& target,
 }  // namespace
 
 int runCheck(const Arguments& args, Console& console) {
-    if (!argumentsFit(args, 1, {"json", "target"}, texts::kCheckHelp, console)) return kExitBadInput;
+    if (!argumentsFit(args, 1, {"json", "target"}, texts::kCheckHelp, console))
+        return kExitBadInput;
     const Argument& profilePath = args.positional[0];
     if (!pathUsable(profilePath, console)) return kExitBadInput;
     const std::optional<ByteString> bytes = platform::readWholeFile(profilePath.text);
@@ -128,9 +137,12 @@ int runCheck(const Arguments& args, Console& console) {
         printText(profilePath.text, findings, console);
     }
     switch (check::worstSeverity(findings)) {
-    case check::Severity::Error: return kExitErrors;
-    case check::Severity::Warning: return kExitWarnings;
-    case check::Severity::Note: break;
+        case check::Severity::Error:
+            return kExitErrors;
+        case check::Severity::Warning:
+            return kExitWarnings;
+        case check::Severity::Note:
+            break;
     }
     return kExitClean;
 }

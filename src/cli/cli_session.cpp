@@ -5,7 +5,8 @@
 
 namespace quorvel::cli {
 
-std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath, bool& targetOpened) {
+std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath,
+                                        bool& targetOpened) {
     // The profile source reads a missing file as a profile without
     // sections; the command line says so instead.
     if (!platform::fileStamp(profilePath)) return nullptr;

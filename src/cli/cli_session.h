@@ -17,7 +17,7 @@ struct CliSession {
     CliSession() : session(platform::ProgramLocation{}, Text()) {}
     patching::Session session;
     std::shared_ptr<const profile::Profile> profile;  // as read when opened
-    patching::Outcome loaded;  // what loadTarget answered
+    patching::Outcome loaded;                         // what loadTarget answered
 };
 
 // Returns a session on the profile at `profilePath` with the target at
@@ -25,6 +25,7 @@ struct CliSession {
 // untouched, when the profile is missing, a folder or unreadable. A target
 // that cannot be opened (missing, a folder, not readable and writable,
 // 2 GiB or more) leaves `targetOpened` false and session.targetFile null.
-std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath, bool& targetOpened);
+std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath,
+                                        bool& targetOpened);
 
 }  // namespace quorvel::cli

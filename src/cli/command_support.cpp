@@ -6,8 +6,9 @@
 
 namespace quorvel::cli {
 
-bool argumentsFit(const Arguments& args, std::size_t count, std::initializer_list<std::string_view> allowed,
-                  const char* help, Console& console) {
+bool argumentsFit(const Arguments& args, std::size_t count,
+                  std::initializer_list<std::string_view> allowed, const char* help,
+                  Console& console) {
     const auto allows = [&](std::string_view option) {
         return std::find(allowed.begin(), allowed.end(), option) != allowed.end();
     };

@@ -14,8 +14,9 @@ namespace quorvel::cli {
 // Returns true when `args` has exactly `count` plain arguments and no
 // option outside `allowed` ("json", "dry-run", "target"); otherwise
 // prints why with `help` and returns false.
-bool argumentsFit(const Arguments& args, std::size_t count, std::initializer_list<std::string_view> allowed,
-                  const char* help, Console& console);
+bool argumentsFit(const Arguments& args, std::size_t count,
+                  std::initializer_list<std::string_view> allowed, const char* help,
+                  Console& console);
 
 // Returns true when `path` can be named to the system; otherwise prints
 // that it cannot and returns false.

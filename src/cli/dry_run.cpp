@@ -16,7 +16,8 @@ PickPlan planPick(const patching::Session& session, const profile::Profile& prof
     PickPlan plan;
     const auto k = static_cast<std::size_t>(itemIndex - 1);
     const profile::ItemValues& item = profile::itemOf(profile, session.itemNames, k);
-    const convert::Location location = convert::parseLocation(convert::toHalfWidth(Text(item.location)));
+    const convert::Location location =
+        convert::parseLocation(convert::toHalfWidth(Text(item.location)));
     const std::int32_t length = session.targetFile ? session.targetFile->length() : -1;
     if (location.value >= length) {
         plan.refusals.push_back(patching::texts::kOutOfRange);
@@ -32,19 +33,22 @@ PickPlan planPick(const patching::Session& session, const profile::Profile& prof
         const std::optional<ByteString> bytes = convert::strictHexToBytes(Text(option.byteText));
         if (bytes) {
             const auto size = static_cast<std::int32_t>(bytes->size());
-            plan.writes.push_back({location.offset, check::bytesAt(target, location.offset, size, length),
+            plan.writes.push_back({location.offset,
+                                   check::bytesAt(target, location.offset, size, length),
                                    convert::bytesToHex(*bytes), false});
             overlay = check::Overlay{location.offset, *bytes};
             plan.optionWritten = true;
         }
     }
 
-    const std::optional<check::ChecksumRule> rule = check::readChecksumRule(profile.program.checksumRule);
+    const std::optional<check::ChecksumRule> rule =
+        check::readChecksumRule(profile.program.checksumRule);
     if (!rule) return plan;
     const std::int64_t lengthAfter =
-        overlay ? std::max<std::int64_t>(length, std::int64_t{overlay->offset} +
-                                                     static_cast<std::int64_t>(overlay->bytes.size()))
-                : length;
+        overlay
+            ? std::max<std::int64_t>(length, std::int64_t{overlay->offset} +
+                                                 static_cast<std::int64_t>(overlay->bytes.size()))
+            : length;
     if (rule->endFor(lengthAfter) < rule->start) {
         plan.refusals.push_back(patching::texts::kChecksumRangeReversed);
         return plan;

@@ -14,8 +14,8 @@ namespace quorvel::cli {
 
 struct PlannedWrite {
     std::int32_t offset = 0;
-    Text oldHex;  // what the target holds there now (shorter past its end)
-    Text newHex;  // what the pick would write
+    Text oldHex;          // what the target holds there now (shorter past its end)
+    Text newHex;          // what the pick would write
     bool digest = false;  // the checksum's digest, not the option's bytes
 };
 

@@ -17,8 +17,8 @@ namespace {
 
 struct ItemReading {
     Text name;
-    Text location;            // as the profile writes it
-    std::int64_t offset = 0;  // as the probe reads it
+    Text location;                // as the profile writes it
+    std::int64_t offset = 0;      // as the probe reads it
     std::optional<Text> present;  // nothing when the probe reads nothing (option 1 has no bytes)
     int option = 0;               // 1-based; 0 when none matches
     Text label;
@@ -31,10 +31,13 @@ struct ChecksumReading {
     Text computed;
 };
 
-const char* kindName(convert::DigestKind kind) { return kind == convert::DigestKind::Md5 ? "md5" : "crc32"; }
+const char* kindName(convert::DigestKind kind) {
+    return kind == convert::DigestKind::Md5 ? "md5" : "crc32";
+}
 
 std::optional<ChecksumReading> readChecksum(CliSession& opened) {
-    const std::optional<check::ChecksumRule> rule = check::readChecksumRule(opened.profile->program.checksumRule);
+    const std::optional<check::ChecksumRule> rule =
+        check::readChecksumRule(opened.profile->program.checksumRule);
     if (!rule) return std::nullopt;
     platform::TargetFile& target = *opened.session.targetFile;
     const std::int64_t length = target.length();
@@ -50,8 +53,8 @@ std::optional<ChecksumReading> readChecksum(CliSession& opened) {
     return reading;
 }
 
-void printText(const std::vector<ItemReading>& items, const std::optional<ChecksumReading>& checksum,
-               Console& console) {
+void printText(const std::vector<ItemReading>& items,
+               const std::optional<ChecksumReading>& checksum, Console& console) {
     for (std::size_t k = 0; k < items.size(); ++k) {
         const ItemReading& item = items[k];
         Text line = std::to_string(k + 1) + "  " + item.name + "  " + hexOffset(item.offset) + "  ";
@@ -70,14 +73,15 @@ void printText(const std::vector<ItemReading>& items, const std::optional<Checks
         line += texts::kChecksumNotChecked;
     } else {
         line += checksum->stored + "  ";
-        line += checksum->stored == checksum->computed ? Text(texts::kChecksumValid)
-                                                       : texts::kChecksumStaleWord + checksum->computed;
+        line += checksum->stored == checksum->computed
+                    ? Text(texts::kChecksumValid)
+                    : texts::kChecksumStaleWord + checksum->computed;
     }
     console.line(line);
 }
 
-void printJson(const std::vector<ItemReading>& items, const std::optional<ChecksumReading>& checksum,
-               Console& console) {
+void printJson(const std::vector<ItemReading>& items,
+               const std::optional<ChecksumReading>& checksum, Console& console) {
     const auto utf8 = [](const Text& gbk) { return platform::gbkToUtf8(gbk); };
     JsonWriter json;
     json.beginObject();
@@ -95,11 +99,20 @@ void printJson(const std::vector<ItemReading>& items, const std::optional<Checks
         json.key("offset");
         json.number(item.offset);
         json.key("present");
-        if (item.present) json.string(*item.present); else json.null();
+        if (item.present)
+            json.string(*item.present);
+        else
+            json.null();
         json.key("option");
-        if (item.option > 0) json.number(item.option); else json.null();
+        if (item.option > 0)
+            json.number(item.option);
+        else
+            json.null();
         json.key("label");
-        if (item.option > 0) json.string(utf8(item.label)); else json.null();
+        if (item.option > 0)
+            json.string(utf8(item.label));
+        else
+            json.null();
         json.endObject();
     }
     json.endArray();
@@ -113,9 +126,15 @@ void printJson(const std::vector<ItemReading>& items, const std::optional<Checks
         json.key("destination");
         json.number(checksum->rule.destination);
         json.key("stored");
-        if (checksum->inside) json.string(checksum->stored); else json.null();
+        if (checksum->inside)
+            json.string(checksum->stored);
+        else
+            json.null();
         json.key("computed");
-        if (checksum->inside) json.string(checksum->computed); else json.null();
+        if (checksum->inside)
+            json.string(checksum->computed);
+        else
+            json.null();
         json.key("valid");
         json.boolean(checksum->inside && checksum->stored == checksum->computed);
         json.endObject();
@@ -132,7 +151,8 @@ int runProbe(const Arguments& args, Console& console) {
     const Argument& targetPath = args.positional[1];
     if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
     bool targetOpened = false;
-    const std::unique_ptr<CliSession> opened = openSession(profilePath.text, targetPath.text, targetOpened);
+    const std::unique_ptr<CliSession> opened =
+        openSession(profilePath.text, targetPath.text, targetOpened);
     if (!opened) {
         console.errorLine(texts::kProfileUnreadable + profilePath.text);
         return kExitBadInput;

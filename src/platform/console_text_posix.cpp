@@ -1,7 +1,6 @@
 // Console texts on POSIX: terminals and pipes here take UTF-8.
 
 #include "platform/console_text.h"
-
 #include "platform/platform.h"
 
 namespace quorvel::platform {

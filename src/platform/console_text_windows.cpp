@@ -1,11 +1,12 @@
 // Console texts on Windows: GBK to UTF-16 through code page 936, then to
 // the console's output code page, whatever the system's ANSI page is.
 
+#include "platform/console_text_windows.h"
+
 #include <windows.h>
 
 #include "platform/code_page_windows.h"
 #include "platform/console_text.h"
-#include "platform/console_text_windows.h"
 
 namespace quorvel::platform {
 
@@ -15,7 +16,8 @@ std::string gbkInCodePage(const Text& gbk, unsigned page) {
     const std::wstring wide = gbkToWide(gbk);
     if (wide.empty()) return std::string();
     const int wideLength = static_cast<int>(wide.size());
-    const int size = WideCharToMultiByte(page, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(page, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return std::string();
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(page, 0, wide.data(), wideLength, out.data(), size, nullptr, nullptr);

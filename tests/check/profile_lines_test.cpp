@@ -1,8 +1,9 @@
 // The check's walk over lines agrees with the INI reader on what each line
 // is, and numbers lines as editors do.
+#include "check/profile_lines.h"
+
 #include <gtest/gtest.h>
 
-#include "check/profile_lines.h"
 #include "profile/ini_file.h"
 #include "test_support.h"
 
@@ -12,7 +13,8 @@ namespace {
 using check::LineKind;
 
 TEST(ProfileLines, KindsNamesAndValuesPerLine) {
-    const std::string text = gbk("[程序]\r\n  标题 = 示例 \n\n[坏\r键没有等号\r=值\n[ 甲 ]x\n定位='10'\n");
+    const std::string text =
+        gbk("[程序]\r\n  标题 = 示例 \n\n[坏\r键没有等号\r=值\n[ 甲 ]x\n定位='10'\n");
     const auto lines = check::scanProfileLines(text);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0].kind, LineKind::Section);

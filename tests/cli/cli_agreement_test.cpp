@@ -54,16 +54,17 @@ TEST_P(PickAgreementTest, ApplyWritesAndLogsAsThePickDoes) {
     ASSERT_EQ(probe.code, 0) << probe.err;
     const std::regex optionField("\"option\":(null|[0-9]+)");
     std::vector<int> probed;
-    for (auto it = std::sregex_iterator(probe.out.begin(), probe.out.end(), optionField); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(probe.out.begin(), probe.out.end(), optionField);
+         it != std::sregex_iterator(); ++it) {
         probed.push_back((*it)[1] == "null" ? 0 : std::stoi((*it)[1]));
     }
     ASSERT_EQ(static_cast<int>(probed.size()), itemCount());
-    for (int k = 1; k <= itemCount(); ++k) EXPECT_EQ(probed[k - 1], selection(k) + 1) << "item " << k;
+    for (int k = 1; k <= itemCount(); ++k)
+        EXPECT_EQ(probed[k - 1], selection(k) + 1) << "item " << k;
 
     // The dry run writes nothing and foretells the pick's writes.
-    const CliRun dry = runCli({"apply", profilePath(), dryPath, std::to_string(c.item), std::to_string(c.option),
-                               "--dry-run"});
+    const CliRun dry = runCli({"apply", profilePath(), dryPath, std::to_string(c.item),
+                               std::to_string(c.option), "--dry-run"});
     EXPECT_NE(dry.code, cli::kExitBadInput) << dry.err;
     EXPECT_EQ(dir.read("dry.bin"), c.target);
     bool opened = false;
@@ -81,9 +82,11 @@ TEST_P(PickAgreementTest, ApplyWritesAndLogsAsThePickDoes) {
     const std::size_t before = logGbk().size();
     choose(c.item, c.option - 1);
     const std::vector<std::string> all = logGbk();
-    const std::vector<std::string> pickLines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const std::vector<std::string> pickLines(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                             all.end());
 
-    const CliRun apply = runCli({"apply", profilePath(), cliPath, std::to_string(c.item), std::to_string(c.option)});
+    const CliRun apply =
+        runCli({"apply", profilePath(), cliPath, std::to_string(c.item), std::to_string(c.option)});
     EXPECT_EQ(apply.outLines(), pickLines);
     EXPECT_EQ(showBytes(dir.read("cli.bin")), showBytes(dir.read("window.bin")));
     EXPECT_EQ(showBytes(foretold), showBytes(dir.read("window.bin")));
@@ -97,17 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"Crc32ToTheEnd", twoItems("crc32|1C|20|文件尾"), kCounting, 1, 2},
         PickCase{"Crc32OverThePick", twoItems("crc32|3C|0|3C"), kCounting, 1, 2},
         PickCase{"Md5", twoItems("MD5|0|20|30"), kCounting, 2, 2},
-        PickCase{"OptionPastTheEndGrowsTheRange", twoItems("crc32|1C|20|文件尾", "3F"), kCounting, 1, 2},
+        PickCase{"OptionPastTheEndGrowsTheRange", twoItems("crc32|1C|20|文件尾", "3F"), kCounting,
+                 1, 2},
         PickCase{"SameBytesWrittenAgain", twoItems("crc32|1C|20|文件尾"), kCounting, 2, 1},
         PickCase{"LowerCaseBytes", twoItems("crc32|1C|20|文件尾"), kCounting, 1, 3},
         PickCase{"FullWidthLocation", twoItems("crc32|1C|20|文件尾", "０ｘ10"), kCounting, 1, 2},
-        PickCase{"LocationZeroStillFixesTheDigest", twoItems("crc32|1C|20|文件尾", "0"), kCounting, 1, 2},
+        PickCase{"LocationZeroStillFixesTheDigest", twoItems("crc32|1C|20|文件尾", "0"), kCounting,
+                 1, 2},
         PickCase{"LocationPastTheEnd", twoItems("crc32|1C|20|文件尾", "40"), kCounting, 1, 2},
         PickCase{"RangeReversed", twoItems("crc32|1C|30|20"), kCounting, 1, 2},
         PickCase{"DigestPastTheEnd", twoItems("crc32|40|0|10"), kCounting, 1, 2},
         PickCase{"BadBytes", kHead + "[甲]\n定位=10\n选项1=关|10\n选项2=坏|E9X\n", kCounting, 1, 2},
-        PickCase{"DemoLike", kHead + "效验文件=crc32|1C|20|文件尾\n[帧率]\n定位=12h\n选项1=30帧|1E00\n选项2=60帧|3C00\n",
-                 std::string(0x30, '\0'), 1, 2}),
+        PickCase{
+            "DemoLike",
+            kHead +
+                "效验文件=crc32|1C|20|文件尾\n[帧率]\n定位=12h\n选项1=30帧|1E00\n选项2=60帧|3C00\n",
+            std::string(0x30, '\0'), 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An item and an option named rather than numbered pick the same.

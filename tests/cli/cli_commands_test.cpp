@@ -44,20 +44,26 @@ TEST_P(CheckExitTest, ExitCodeFollowsTheGravestProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, CheckExitTest,
-    ::testing::Values(ExitCase{"Clean", kProfile, cli::kExitClean, "→ 配置文件没有问题"},
-                      ExitCase{"Warning", kProfile + "定立=1\n", cli::kExitWarnings,
-                               "case.ini:8: Q307 警告: 程序不读取此键,可能拼写有误: 定立\n→ 错误 0 个, 警告 1 个"},
-                      ExitCase{"Error", kProfile + "选项4=四|04\n", cli::kExitErrors,
-                               "case.ini:8: Q306 错误: 选项编号不连续,此后的选项不会列出: 选项4"}),
+    ::testing::Values(
+        ExitCase{"Clean", kProfile, cli::kExitClean, "→ 配置文件没有问题"},
+        ExitCase{
+            "Warning", kProfile + "定立=1\n", cli::kExitWarnings,
+            "case.ini:8: Q307 警告: 程序不读取此键,可能拼写有误: 定立\n→ 错误 0 个, 警告 1 个"},
+        ExitCase{"Error", kProfile + "选项4=四|04\n", cli::kExitErrors,
+                 "case.ini:8: Q306 错误: 选项编号不连续,此后的选项不会列出: 选项4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, CheckJsonListsEachProblemForTools) {
     dir.write("bad.ini", gbk(kProfile + "选项2=又|02\n文本颜色=\"天空\"\n"));
-    const CliRun run = runCli({"check", "--json", gbkPath(dir.path() / "bad.ini"), "--target", target});
+    const CliRun run =
+        runCli({"check", "--json", gbkPath(dir.path() / "bad.ini"), "--target", target});
     EXPECT_EQ(run.code, cli::kExitWarnings);
     const std::string out = run.out;  // JSON is UTF-8 already
-    EXPECT_NE(out.find(R"({"line":8,"code":"Q402","severity":"warning","text":"键名重复,此行被忽略","subject":"选项2"})"),
-              std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            R"({"line":8,"code":"Q402","severity":"warning","text":"键名重复,此行被忽略","subject":"选项2"})"),
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find(R"("code":"Q313")"), std::string::npos);
     EXPECT_NE(out.find(R"("code":"Q505")"), std::string::npos);  // counting bytes hold no digest
     EXPECT_NE(out.find(R"("errors":0,"warnings":4})"), std::string::npos) << out;
@@ -68,15 +74,16 @@ TEST_F(CliTest, CheckJsonListsEachProblemForTools) {
 std::string countingDigest() {
     const std::uint32_t crc = referenceCrc32(countingBytes(0x40).substr(0x20));
     char text[9];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF, (crc >> 16) & 0xFF,
-                  crc >> 24);
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF,
+                  (crc >> 16) & 0xFF, crc >> 24);
     return text;
 }
 
 TEST_F(CliTest, ProbeListsItemsAndTheChecksum) {
     const CliRun run = runCli({"probe", profile, target});
     ASSERT_EQ(run.code, cli::kExitOk) << utf8(run.err);
-    EXPECT_EQ(utf8(run.out), "1  甲  0x10  10  未识别\n效验值 crc32 0x1C: 1C1D1E1F  不符,应为 " + countingDigest() + "\n");
+    EXPECT_EQ(utf8(run.out), "1  甲  0x10  10  未识别\n效验值 crc32 0x1C: 1C1D1E1F  不符,应为 " +
+                                 countingDigest() + "\n");
 
     // After a pick the option is recognised and the checksum is valid.
     ASSERT_EQ(runCli({"apply", profile, target, "1", "2"}).code, cli::kExitOk);
@@ -88,11 +95,13 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
     for (const char* command : {"check", "probe", "apply"}) {
         const CliRun run = runCli({command, "--help"});
         EXPECT_EQ(run.code, cli::kExitOk);
-        EXPECT_EQ(utf8(run.out).rfind(std::string("用法: quorvel-cli ") + command, 0), 0u) << command;
+        EXPECT_EQ(utf8(run.out).rfind(std::string("用法: quorvel-cli ") + command, 0), 0u)
+            << command;
     }
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.code, cli::kExitOk);
-    EXPECT_NE(utf8(run.out).find("apply  配置文件 目标文件 项目 选项 [--dry-run]"), std::string::npos);
+    EXPECT_NE(utf8(run.out).find("apply  配置文件 目标文件 项目 选项 [--dry-run]"),
+              std::string::npos);
 }
 
 struct BadInputCase {
@@ -107,11 +116,16 @@ TEST_P(BadInputTest, RefusedWithAMessageAndNothingWritten) {
     fs::create_directory(dir.path() / "folder");
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
-        if (arg == "P") args.push_back(profile);
-        else if (arg == "T") args.push_back(target);
-        else if (arg == "D") args.push_back(gbkPath(dir.path() / "folder"));
-        else if (arg == "M") args.push_back(gbkPath(dir.path() / "missing"));
-        else args.push_back(gbk(arg));
+        if (arg == "P")
+            args.push_back(profile);
+        else if (arg == "T")
+            args.push_back(target);
+        else if (arg == "D")
+            args.push_back(gbkPath(dir.path() / "folder"));
+        else if (arg == "M")
+            args.push_back(gbkPath(dir.path() / "missing"));
+        else
+            args.push_back(gbk(arg));
     }
     const CliRun run = runCli(args);
     EXPECT_EQ(run.code, cli::kExitBadInput);
@@ -125,8 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInputCase{"NoCommand", {}, "用法"},
         BadInputCase{"UnknownCommand", {"patch", "P"}, "→ 未知命令: patch"},
-        BadInputCase{"UnknownOption", {"apply", "P", "T", "1", "2", "--force"}, "→ 未知参数: --force"},
-        BadInputCase{"OptionOfAnotherCommand", {"apply", "P", "T", "1", "2", "--json"}, "→ 未知参数: --json"},
+        BadInputCase{
+            "UnknownOption", {"apply", "P", "T", "1", "2", "--force"}, "→ 未知参数: --force"},
+        BadInputCase{"OptionOfAnotherCommand",
+                     {"apply", "P", "T", "1", "2", "--json"},
+                     "→ 未知参数: --json"},
         BadInputCase{"TooFewArguments", {"apply", "P", "T", "1"}, "→ 参数个数不对"},
         BadInputCase{"MissingProfile", {"apply", "M", "T", "1", "2"}, "→ 读取配置文件失败"},
         BadInputCase{"FolderProfile", {"check", "D"}, "→ 读取配置文件失败"},

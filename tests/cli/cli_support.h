@@ -19,7 +19,8 @@ struct CliRun {
     std::vector<std::string> outLines() const {
         std::vector<std::string> lines;
         std::size_t start = 0;
-        for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
+        for (std::size_t end = out.find('\n'); end != std::string::npos;
+             end = out.find('\n', start)) {
             lines.push_back(out.substr(start, end - start));
             start = end + 1;
         }

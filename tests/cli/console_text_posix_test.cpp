@@ -8,7 +8,8 @@ namespace quorvel::test {
 namespace {
 
 TEST(ConsoleTextPosix, GbkBecomesUtf8) {
-    EXPECT_EQ(platform::consoleText(gbk("→ 定位超出目标文件范围: 0x40")), "→ 定位超出目标文件范围: 0x40");
+    EXPECT_EQ(platform::consoleText(gbk("→ 定位超出目标文件范围: 0x40")),
+              "→ 定位超出目标文件范围: 0x40");
     EXPECT_EQ(platform::consoleText("\xA2\xE3"), "\xEF\xBF\xBD");  // no GBK character
 }
 

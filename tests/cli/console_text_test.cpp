@@ -1,7 +1,8 @@
 // Texts for the console: ASCII passes unchanged on every system.
+#include "platform/console_text.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/console_text.h"
 #include "test_support.h"
 
 namespace quorvel::test {

@@ -1,10 +1,11 @@
 // Texts for the console on Windows: in the console's output code page,
 // whatever the system's ANSI page; UTF-8 when there is no console.
+#include "platform/console_text_windows.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "platform/console_text.h"
-#include "platform/console_text_windows.h"
 #include "test_support.h"
 
 namespace quorvel::test {
@@ -20,7 +21,8 @@ TEST(ConsoleTextWindows, InEachCodePage) {
 TEST(ConsoleTextWindows, FollowsTheConsole) {
     const UINT page = GetConsoleOutputCP();
     const std::string text = gbk("→ 定位");
-    EXPECT_EQ(platform::consoleText(text), platform::windows::gbkInCodePage(text, page == 0 ? CP_UTF8 : page));
+    EXPECT_EQ(platform::consoleText(text),
+              platform::windows::gbkInCodePage(text, page == 0 ? CP_UTF8 : page));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "cli/json_writer.h"
+
+#include <gtest/gtest.h>
 
 namespace quorvel::cli {
 namespace {
