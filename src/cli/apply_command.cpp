@@ -87,6 +87,7 @@ int runApply(const Arguments& args, Console& console) {
     }
     if (!targetOpened) {
         console.errorLine(texts::kTargetUnopenable + targetPath.text);
+        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
         return kExitBadInput;
     }
     patching::Session& session = opened->session;

@@ -159,6 +159,7 @@ int runProbe(const Arguments& args, Console& console) {
     }
     if (!targetOpened) {
         console.errorLine(texts::kTargetUnopenable + targetPath.text);
+        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
         return kExitBadInput;
     }
 
