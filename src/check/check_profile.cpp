@@ -1,0 +1,451 @@
+// The profile check: the file's encoding, then its lines, then what the
+// program reads from them, then the target.
+
+#include "check/check_profile.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "check/profile_lines.h"
+#include "check/target_reads.h"
+#include "convert/hex.h"
+#include "convert/numbers.h"
+#include "convert/split_text.h"
+#include "convert/text_case.h"
+#include "convert/utf8.h"
+#include "profile/colour.h"
+#include "profile/ini_file.h"
+#include "profile/profile.h"
+#include "profile/profile_encoding.h"
+#include "profile/profile_keys.h"
+
+namespace quorvel::check {
+namespace {
+
+namespace keys = profile::keys;
+
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+// The usual spelling of the checksum key, which the program does not read.
+constexpr std::string_view kUsualChecksumKey = "\xD0\xA3\xD1\xE9\xCE\xC4\xBC\xFE";  // 校验文件
+
+// One section as its first header opened it, with its key lines.
+struct SectionLines {
+    const ProfileLine* header = nullptr;
+    std::vector<const ProfileLine*> keys;  // first line of each key (folded), file order
+};
+
+class Checker {
+public:
+    explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+
+    void add(int line, Problem problem, std::string_view subject = {}) {
+        findings_.push_back(Finding{line, problem, Text(subject)});
+    }
+
+    // Returns the first line of `key` in `section`, nullptr when it has none.
+    static const ProfileLine* lineOf(const SectionLines& section, std::string_view key) {
+        for (const ProfileLine* line : section.keys) {
+            if (profile::sameFolded(line->name, key)) return line;
+        }
+        return nullptr;
+    }
+    static int lineNumberOf(const SectionLines& section, std::string_view key) {
+        const ProfileLine* line = lineOf(section, key);
+        return line != nullptr ? line->number : section.header->number;
+    }
+
+private:
+    std::vector<Finding>& findings_;
+};
+
+// True when every byte is ASCII.
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// True when `bytes` is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const convert::Utf8Char c = convert::decodeUtf8(bytes);
+        if (c.length == 0) return false;
+        bytes.remove_prefix(c.length);
+    }
+    return true;
+}
+
+// Returns the line number of each line of `bytes` that holds a byte
+// sequence GBK does not know.
+std::vector<int> linesNotGbk(std::string_view bytes) {
+    std::vector<int> found;
+    int number = 1;
+    std::size_t lineStart = 0;
+    const auto checkLine = [&](std::size_t end) {
+        const std::string_view line = bytes.substr(lineStart, end - lineStart);
+        if (!isAscii(line) &&
+            platform::gbkToUtf8(Text(line)).find(kReplacement) != std::string::npos) {
+            found.push_back(number);
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (isGbkLeadByte(byte) && i + 1 < bytes.size() && bytes[i + 1] != '\n' &&
+            bytes[i + 1] != '\r') {
+            ++i;
+            continue;
+        }
+        if (byte != '\n' && byte != '\r') continue;
+        checkLine(i);
+        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        ++number;
+        lineStart = i + 1;
+    }
+    if (lineStart < bytes.size()) checkLine(bytes.size());
+    return found;
+}
+
+// Returns the profile's text in GBK, as the program reads it, after
+// noting how it is stored.
+Text decodeAndCheckEncoding(const ByteString& bytes, Checker& checker) {
+    const std::string_view view = bytes;
+    if (view.starts_with(kUtf16LeMark) || view.starts_with(kUtf16BeMark)) {
+        checker.add(0, Problem::Utf16);
+        return profile::decodeProfileBytes(bytes);
+    }
+    if (!profile::isPlainGbk(bytes))
+        return profile::decodeProfileBytes(bytes);  // UTF-8 with its mark
+    if (!isAscii(view) && isUtf8(view)) {
+        // Checked further as it will read once saved as asked.
+        checker.add(0, Problem::Utf8WithoutMark);
+        return platform::utf8ToGbk(bytes);
+    }
+    for (int line : linesNotGbk(view)) checker.add(line, Problem::NotGbk);
+    return bytes;
+}
+
+bool isOptionKey(std::string_view key, int* number = nullptr) {
+    constexpr std::string_view prefix = keys::kOptionPrefix;
+    if (!key.starts_with(prefix)) return false;
+    const std::string_view digits = key.substr(prefix.size());
+    if (digits.empty() || digits.size() > 4 || digits.front() == '0') return false;
+    int value = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9') return false;
+        value = value * 10 + (digit - '0');
+    }
+    if (value > 1000) return false;
+    if (number != nullptr) *number = value;
+    return true;
+}
+
+bool isOneOf(std::string_view key, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return profile::sameFolded(key, name); });
+}
+
+// Walks the lines: headers, repeats, stray lines, keys outside any section
+// and repeated keys; returns the first section of each name.
+std::vector<SectionLines> walkLines(const std::vector<ProfileLine>& lines, Checker& checker) {
+    std::vector<SectionLines> sections;
+    std::unordered_map<Text, bool> seenSections;  // folded name -> is the program section
+    SectionLines* current = nullptr;
+    bool beforeAnySection = true;
+    std::unordered_map<Text, bool> seenKeys;
+    for (const ProfileLine& line : lines) {
+        switch (line.kind) {
+            case LineKind::Blank:
+                break;
+            case LineKind::Bracket:
+                checker.add(line.number, Problem::NotALine);
+                break;
+            case LineKind::Section: {
+                beforeAnySection = false;
+                current = nullptr;
+                seenKeys.clear();
+                if (line.name.empty()) {  // "[]": its keys join the nameless lines, never read
+                    checker.add(line.number, Problem::NotALine);
+                    break;
+                }
+                const Text folded = profile::foldAsciiCase(line.name);
+                if (seenSections.contains(folded)) {
+                    checker.add(line.number,
+                                line.name == keys::kProgramSection ? Problem::SecondProgram
+                                                                   : Problem::DuplicateSection,
+                                line.name);
+                    break;
+                }
+                seenSections.emplace(folded, true);
+                sections.push_back(SectionLines{&line, {}});
+                current = &sections.back();
+                break;
+            }
+            case LineKind::Key:
+                if (!line.hasEquals) {
+                    checker.add(line.number, Problem::NotALine);
+                    break;
+                }
+                if (beforeAnySection) {
+                    checker.add(line.number, Problem::KeyBeforeSection, line.name);
+                    break;
+                }
+                if (current == nullptr) break;  // in a repeated section: reported at its header
+                if (!seenKeys.emplace(profile::foldAsciiCase(line.name), true).second) {
+                    checker.add(line.number, Problem::DuplicateKey, line.name);
+                    break;
+                }
+                current->keys.push_back(&line);
+                break;
+        }
+    }
+    return sections;
+}
+
+// Checks every key's value: its length, a ";" in it, and whether the
+// program reads the key at all.
+void checkKeys(const SectionLines& section, bool isProgram, Checker& checker) {
+    for (const ProfileLine* line : section.keys) {
+        if (uncutLength(line->rawValue) > profile::kValueLimit) {
+            checker.add(line->number, Problem::ValueTooLong, line->name);
+        }
+        if (finishedValue(line->rawValue).find(';') != std::string_view::npos) {
+            checker.add(line->number, Problem::Remark, line->name);
+        }
+        const bool read =
+            isProgram ? isOneOf(line->name, {keys::kTitle, keys::kVersion, keys::kFileName,
+                                             keys::kAd, keys::kColumnCount, keys::kChecksum})
+                      : isOptionKey(line->name) ||
+                            isOneOf(line->name, {keys::kLocation, keys::kTextColour,
+                                                 keys::kTextBackground, keys::kOptionBackground});
+        if (read) continue;
+        Text subject(line->name);
+        if (isProgram && line->name == kUsualChecksumKey) {
+            subject += " \xA1\xFA ";  // →
+            subject += keys::kChecksum;
+        }
+        checker.add(line->number, Problem::UnreadKey, subject);
+    }
+}
+
+// True when the decimal number at the front of `text` is all it holds.
+bool isPlainNumber(std::string_view text) {
+    const Text ascii = convert::toHalfWidth(Text(profile::trimWhiteSpace(text)));
+    return !ascii.empty() && std::all_of(ascii.begin(), ascii.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+    });
+}
+
+void checkProgram(const SectionLines& section, const profile::ProgramValues& program,
+                  Checker& checker) {
+    const int columns = convert::floorToInt(convert::textToNumber(Text(program.columnCount)));
+    const int columnLine = Checker::lineNumberOf(section, keys::kColumnCount);
+    if (columns < 1) {
+        checker.add(columnLine, Problem::ColumnCountBelowOne, program.columnCount);
+    } else if (!isPlainNumber(program.columnCount)) {
+        checker.add(columnLine, Problem::ColumnCountTrailing, program.columnCount);
+    }
+
+    if (!program.fileName.empty()) {
+        const std::vector<Text> fields =
+            convert::splitText(program.fileName, keys::kFieldSeparator);
+        if (fields.size() < 2 || fields[1].empty()) {
+            checker.add(Checker::lineNumberOf(section, keys::kFileName), Problem::FileNameNoFilter,
+                        program.fileName);
+        }
+    }
+
+    if (program.checksumRule.empty()) return;
+    const int ruleLine = Checker::lineNumberOf(section, keys::kChecksum);
+    const std::vector<Text> fields =
+        convert::splitText(program.checksumRule, keys::kFieldSeparator);
+    if (fields.size() < 4) {
+        checker.add(ruleLine, Problem::ChecksumFewFields, program.checksumRule);
+        return;
+    }
+    const Text kind = convert::toLowerCase(fields[0]);
+    if (kind != keys::kMd5Kind && kind != "crc32")
+        checker.add(ruleLine, Problem::ChecksumKind, fields[0]);
+    bool offsetsRead = true;
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (i == 3 && fields[3] == keys::kEndOfFile) continue;
+        if (!isHexLocation(fields[i])) {
+            checker.add(ruleLine, Problem::ChecksumNotHex, fields[i]);
+            offsetsRead = false;
+        }
+    }
+    const std::optional<ChecksumRule> rule = readChecksumRule(program.checksumRule);
+    if (!offsetsRead || !rule) return;
+    if (!rule->toEndOfFile && rule->end < rule->start) {
+        checker.add(ruleLine, Problem::ChecksumReversed, program.checksumRule);
+        return;
+    }
+    const std::int64_t destinationEnd = std::int64_t{rule->destination} + rule->digestBytes();
+    const bool overlaps =
+        destinationEnd > rule->start && (rule->toEndOfFile || rule->destination < rule->end);
+    if (overlaps) checker.add(ruleLine, Problem::ChecksumInsideRange, program.checksumRule);
+}
+
+// Checks an item's 定位, options and colours.
+void checkItem(const SectionLines& section, const profile::ItemValues& item, Checker& checker) {
+    const ProfileLine* locationLine = Checker::lineOf(section, keys::kLocation);
+    const int atLocation = locationLine != nullptr ? locationLine->number : section.header->number;
+    if (locationLine == nullptr || !isHexLocation(item.location)) {
+        checker.add(atLocation, Problem::LocationInvalid, item.location);
+    } else {
+        const double probed = locationValue(item.location, false);
+        const double picked = locationValue(item.location, true);
+        if (probed != picked) {
+            checker.add(atLocation, Problem::LocationReadsDiffer, item.location);
+        } else if (Text(item.location) != convert::toHalfWidth(Text(item.location))) {
+            checker.add(atLocation, Problem::LocationFullWidth, item.location);
+        }
+        if (picked == 0) checker.add(atLocation, Problem::LocationZero, item.location);
+    }
+
+    const auto optionLine = [&](int number) {
+        return Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(number));
+    };
+    if (item.options.empty()) {
+        checker.add(section.header->number, Problem::NoFirstOption);
+    } else if (!item.laterOptions.empty()) {
+        // The first option left out: after a missing number, or one with
+        // an empty value, which stops the list as a missing key does.
+        const int number = item.laterOptions.front().first;
+        checker.add(optionLine(number), Problem::OptionGap,
+                    Text(keys::kOptionPrefix) + std::to_string(number));
+    }
+
+    std::optional<std::size_t> firstLength;
+    std::vector<Text> seenBytes;  // upper-case, of the options before
+    for (int j = 1; j <= item.optionCount(); ++j) {
+        const std::string_view value = item.option(j).value;
+        const profile::OptionFields fields = item.option(j).fields();
+        const int at = optionLine(j);
+        if (convert::splitAllFields(value, '|').size() > 2)
+            checker.add(at, Problem::LabelBar, value);
+        if (!fields.hasByteText) {
+            checker.add(at, Problem::NoBytes, value);
+            continue;
+        }
+        if (!convert::strictHexToBytes(Text(fields.byteText))) {
+            checker.add(at, Problem::BytesNotHex, fields.byteText);
+            continue;
+        }
+        if (j == 1) firstLength = fields.byteText.size();
+        if (firstLength && fields.byteText.size() != *firstLength) {
+            checker.add(at, Problem::BytesLength, fields.byteText);
+        }
+        const Text upper = convert::toUpperCase(Text(fields.byteText));
+        if (std::find(seenBytes.begin(), seenBytes.end(), upper) != seenBytes.end()) {
+            checker.add(at, Problem::SameBytes, fields.byteText);
+        }
+        seenBytes.push_back(upper);
+    }
+
+    for (const char* key : {keys::kTextColour, keys::kTextBackground, keys::kOptionBackground}) {
+        const ProfileLine* line = Checker::lineOf(section, key);
+        if (line == nullptr) continue;
+        const std::string_view name = finishedValue(line->rawValue);
+        if (!name.empty() &&
+            profile::colourFromName(name, profile::ColourOf::Label) == kDefaultColour) {
+            checker.add(line->number, Problem::UnknownColour, name);
+        }
+    }
+}
+
+void checkItemAgainstTarget(const SectionLines& section, const profile::ItemValues& item,
+                            platform::TargetFile& target, std::int32_t length, Checker& checker) {
+    if (!isHexLocation(item.location)) return;  // reported already
+    const int atLocation = Checker::lineNumberOf(section, keys::kLocation);
+    const double picked = locationValue(item.location, true);
+    if (picked >= length) {
+        checker.add(atLocation, Problem::LocationPastEnd, item.location);
+        return;
+    }
+    for (int j = 1; j <= item.optionCount(); ++j) {
+        const profile::OptionFields fields = item.option(j).fields();
+        if (picked + static_cast<double>(fields.byteText.size() / 2) > length &&
+            convert::strictHexToBytes(Text(fields.byteText))) {
+            checker.add(
+                Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(j)),
+                Problem::BytesPastEnd, fields.byteText);
+            break;
+        }
+    }
+    const std::optional<Text> present = presentHex(target, item);
+    if (present && matchingOption(item, *present) == 0) {
+        checker.add(atLocation, Problem::NoMatchingOption, *present);
+    }
+}
+
+void checkChecksumAgainstTarget(const SectionLines& section, std::string_view ruleText,
+                                platform::TargetFile& target, std::int32_t length,
+                                Checker& checker) {
+    const std::optional<ChecksumRule> rule = readChecksumRule(ruleText);
+    if (!rule) return;
+    const std::int64_t end = rule->endFor(length);
+    if (end < rule->start) return;  // reported already
+    const int at = Checker::lineNumberOf(section, keys::kChecksum);
+    if (rule->start > length || end > length ||
+        std::int64_t{rule->destination} + rule->digestBytes() > length) {
+        checker.add(at, Problem::ChecksumPastEnd, ruleText);
+        return;
+    }
+    const Text computed = rangeDigest(target, *rule, length);
+    const Text stored = bytesAt(target, rule->destination, rule->digestBytes(), length);
+    if (stored != computed)
+        checker.add(at, Problem::ChecksumStale, stored + " \xA1\xFA " + computed);
+}
+
+}  // namespace
+
+std::vector<Finding> checkProfile(const ByteString& profileBytes, platform::TargetFile* target) {
+    std::vector<Finding> findings;
+    Checker checker(findings);
+    const Text text = decodeAndCheckEncoding(profileBytes, checker);
+    const std::shared_ptr<const profile::Profile> read = profile::makeProfile(profile::parseIni(text));
+    const std::vector<ProfileLine> lines = scanProfileLines(read->ini.text, text);
+    const std::vector<SectionLines> sections = walkLines(lines, checker);
+
+    const SectionLines* program = nullptr;
+    for (const SectionLines& section : sections) {
+        const bool isProgram = program == nullptr && section.header->name == keys::kProgramSection;
+        if (isProgram) program = &section;
+        checkKeys(section, isProgram, checker);
+    }
+    if (program == nullptr) {
+        checker.add(0, Problem::NoProgramSection);
+    } else {
+        checkProgram(*program, read->program, checker);
+    }
+    const std::int32_t length = target != nullptr ? target->length() : -1;
+    for (const SectionLines& section : sections) {
+        if (&section == program) continue;
+        const profile::ItemValues& item = profile::findItem(*read, section.header->name);
+        checkItem(section, item, checker);
+        if (target != nullptr && length >= 0)
+            checkItemAgainstTarget(section, item, *target, length, checker);
+    }
+    if (target != nullptr && length >= 0 && program != nullptr) {
+        checkChecksumAgainstTarget(*program, read->program.checksumRule, *target, length, checker);
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+Severity worstSeverity(const std::vector<Finding>& findings) {
+    Severity worst = Severity::Note;
+    for (const Finding& finding : findings)
+        worst = std::max(worst, infoOf(finding.problem).severity);
+    return worst;
+}
+
+}  // namespace quorvel::check

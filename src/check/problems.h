@@ -1,0 +1,278 @@
+#pragma once
+// Every problem a profile check reports: its stable code (never reused,
+// never renumbered), how grave it is, and its one line of text. The texts
+// are the command line's own, GBK bytes like the program's (UTF-8 in each
+// comment), turned into the console's encoding only when printed.
+
+#include <array>
+#include <string_view>
+
+namespace quorvel::check {
+
+enum class Severity { Note, Warning, Error };
+
+// One per problem; the table below is in this order.
+enum class Problem {
+    Utf8WithoutMark,      // Q101
+    NotGbk,               // Q102
+    Utf16,                // Q103
+    NoProgramSection,     // Q201
+    ColumnCountBelowOne,  // Q202
+    ColumnCountTrailing,  // Q203
+    FileNameNoFilter,     // Q204
+    ChecksumFewFields,    // Q205
+    ChecksumKind,         // Q206
+    ChecksumNotHex,       // Q207
+    ChecksumReversed,     // Q208
+    ChecksumInsideRange,  // Q209
+    LocationInvalid,      // Q301
+    LocationReadsDiffer,  // Q302
+    LocationFullWidth,    // Q303
+    LocationZero,         // Q304
+    NoFirstOption,        // Q305
+    OptionGap,            // Q306
+    UnreadKey,            // Q307
+    BytesNotHex,          // Q308
+    NoBytes,              // Q309
+    BytesLength,          // Q310
+    SameBytes,            // Q311
+    LabelBar,             // Q312
+    UnknownColour,        // Q313
+    ValueTooLong,         // Q314
+    Remark,               // Q315
+    DuplicateSection,     // Q401
+    DuplicateKey,         // Q402
+    SecondProgram,        // Q403
+    NotALine,             // Q404
+    KeyBeforeSection,     // Q405
+    LocationPastEnd,      // Q501
+    BytesPastEnd,         // Q502
+    ChecksumPastEnd,      // Q503
+    NoMatchingOption,     // Q504
+    ChecksumStale,        // Q505
+};
+
+namespace texts {
+
+// 文件是不带BOM的UTF-8,程序找不到其中的中文名;请另存为GBK(ANSI)或带BOM的UTF-8
+inline constexpr char kUtf8WithoutMark[] =
+    "\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8"
+    "BOM\xB5\xC4UTF-8,\xB3\xCC\xD0\xF2\xD5\xD2"
+    "\xB2\xBB\xB5\xBD\xC6\xE4\xD6\xD0\xB5\xC4\xD6\xD0\xCE\xC4\xC3\xFB;\xC7\xEB\xC1\xED"
+    "\xB4\xE6\xCE\xAAGBK(ANSI)\xBB\xF2\xB4\xF8"
+    "BOM\xB5\xC4UTF-8";
+// 此行有不是GBK的双字节,程序读作"?"
+inline constexpr char kNotGbk[] =
+    "\xB4\xCB\xD0\xD0\xD3\xD0\xB2\xBB\xCA\xC7GBK\xB5\xC4\xCB\xAB\xD7\xD6\xBD\xDA,\xB3\xCC"
+    "\xD0\xF2\xB6\xC1\xD7\xF7\x22?\x22";
+// 文件是UTF-16,程序可以读取
+inline constexpr char kUtf16[] =
+    "\xCE\xC4\xBC\xFE\xCA\xC7UTF-16,\xB3\xCC\xD0\xF2\xBF\xC9\xD2\xD4\xB6\xC1\xC8\xA1";
+// 缺少[程序]节
+inline constexpr char kNoProgramSection[] = "\xC8\xB1\xC9\xD9[\xB3\xCC\xD0\xF2]\xBD\xDA";
+// 参数表列数不是数字或小于1
+inline constexpr char kColumnCountBelowOne[] =
+    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD\xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6\xBB\xF2\xD0"
+    "\xA1\xD3\xDA"
+    "1";
+// 参数表列数的数字后还有其它字符
+inline constexpr char kColumnCountTrailing[] =
+    "\xB2\xCE\xCA\xFD\xB1\xED\xC1\xD0\xCA\xFD\xB5\xC4\xCA\xFD\xD7\xD6\xBA\xF3\xBB\xB9\xD3"
+    "\xD0\xC6\xE4\xCB\xFC\xD7\xD6\xB7\xFB";
+// 文件名缺少过滤器一段(应为 文件名|过滤器)
+inline constexpr char kFileNameNoFilter[] =
+    "\xCE\xC4\xBC\xFE\xC3\xFB\xC8\xB1\xC9\xD9\xB9\xFD\xC2\xCB\xC6\xF7\xD2\xBB\xB6\xCE("
+    "\xD3\xA6\xCE\xAA \xCE\xC4\xBC\xFE\xC3\xFB|\xB9\xFD\xC2\xCB\xC6\xF7)";
+// 效验文件不足4段(类型|位置|起点|终点)
+inline constexpr char kChecksumFewFields[] =
+    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE\xB2\xBB\xD7\xE3"
+    "4\xB6\xCE(\xC0\xE0\xD0\xCD|\xCE"
+    "\xBB\xD6\xC3|\xC6\xF0\xB5\xE3|\xD6\xD5\xB5\xE3)";
+// 效验类型不是md5或crc32,按CRC-32计算
+inline constexpr char kChecksumKind[] =
+    "\xD0\xA7\xD1\xE9\xC0\xE0\xD0\xCD\xB2\xBB\xCA\xC7md5\xBB\xF2"
+    "crc32,\xB0\xB4"
+    "CRC-3"
+    "2\xBC\xC6\xCB\xE3";
+// 效验文件的位置不是十六进制数
+inline constexpr char kChecksumNotHex[] =
+    "\xD0\xA7\xD1\xE9\xCE\xC4\xBC\xFE\xB5\xC4\xCE\xBB\xD6\xC3\xB2\xBB\xCA\xC7\xCA\xAE\xC1"
+    "\xF9\xBD\xF8\xD6\xC6\xCA\xFD";
+// 效验范围结尾在起点之前,不会写入效验值
+inline constexpr char kChecksumReversed[] =
+    "\xD0\xA7\xD1\xE9\xB7\xB6\xCE\xA7\xBD\xE1\xCE\xB2\xD4\xDA\xC6\xF0\xB5\xE3\xD6\xAE\xC7"
+    "\xB0,\xB2\xBB\xBB\xE1\xD0\xB4\xC8\xEB\xD0\xA7\xD1\xE9\xD6\xB5";
+// 效验值位置在效验范围之内
+inline constexpr char kChecksumInsideRange[] =
+    "\xD0\xA7\xD1\xE9\xD6\xB5\xCE\xBB\xD6\xC3\xD4\xDA\xD0\xA7\xD1\xE9\xB7\xB6\xCE\xA7\xD6"
+    "\xAE\xC4\xDA";
+// 定位缺失或无效,读作0
+inline constexpr char kLocationInvalid[] =
+    "\xB6\xA8\xCE\xBB\xC8\xB1\xCA\xA7\xBB\xF2\xCE\xDE\xD0\xA7,\xB6\xC1\xD7\xF7"
+    "0";
+// 定位含全角的0x或h,读取与点选的位置不同
+inline constexpr char kLocationReadsDiffer[] =
+    "\xB6\xA8\xCE\xBB\xBA\xAC\xC8\xAB\xBD\xC7\xB5\xC4"
+    "0x\xBB\xF2h,\xB6\xC1\xC8\xA1\xD3"
+    "\xEB\xB5\xE3\xD1\xA1\xB5\xC4\xCE\xBB\xD6\xC3\xB2\xBB\xCD\xAC";
+// 定位含全角字符
+inline constexpr char kLocationFullWidth[] =
+    "\xB6\xA8\xCE\xBB\xBA\xAC\xC8\xAB\xBD\xC7\xD7\xD6\xB7\xFB";
+// 定位为0,点选时获取定位地址失败
+inline constexpr char kLocationZero[] =
+    "\xB6\xA8\xCE\xBB\xCE\xAA"
+    "0,\xB5\xE3\xD1\xA1\xCA\xB1\xBB\xF1\xC8\xA1\xB6\xA8\xCE"
+    "\xBB\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC";
+// 缺少选项1
+inline constexpr char kNoFirstOption[] =
+    "\xC8\xB1\xC9\xD9\xD1\xA1\xCF\xEE"
+    "1";
+// 选项编号不连续,此后的选项不会列出
+inline constexpr char kOptionGap[] =
+    "\xD1\xA1\xCF\xEE\xB1\xE0\xBA\xC5\xB2\xBB\xC1\xAC\xD0\xF8,\xB4\xCB\xBA\xF3\xB5\xC4"
+    "\xD1\xA1\xCF\xEE\xB2\xBB\xBB\xE1\xC1\xD0\xB3\xF6";
+// 程序不读取此键,可能拼写有误
+inline constexpr char kUnreadKey[] =
+    "\xB3\xCC\xD0\xF2\xB2\xBB\xB6\xC1\xC8\xA1\xB4\xCB\xBC\xFC,\xBF\xC9\xC4\xDC\xC6\xB4"
+    "\xD0\xB4\xD3\xD0\xCE\xF3";
+// 字节不是成对的十六进制数,点选时不会写入
+inline constexpr char kBytesNotHex[] =
+    "\xD7\xD6\xBD\xDA\xB2\xBB\xCA\xC7\xB3\xC9\xB6\xD4\xB5\xC4\xCA\xAE\xC1\xF9\xBD\xF8\xD6"
+    "\xC6\xCA\xFD,\xB5\xE3\xD1\xA1\xCA\xB1\xB2\xBB\xBB\xE1\xD0\xB4\xC8\xEB";
+// 选项缺少字节一段(应为 标签|字节)
+inline constexpr char kNoBytes[] =
+    "\xD1\xA1\xCF\xEE\xC8\xB1\xC9\xD9\xD7\xD6\xBD\xDA\xD2\xBB\xB6\xCE(\xD3\xA6\xCE\xAA "
+    "\xB1\xEA\xC7\xA9|\xD7\xD6\xBD\xDA)";
+// 字节长度与选项1不同,读取时按选项1的长度
+inline constexpr char kBytesLength[] =
+    "\xD7\xD6\xBD\xDA\xB3\xA4\xB6\xC8\xD3\xEB\xD1\xA1\xCF\xEE"
+    "1\xB2\xBB\xCD\xAC,\xB6"
+    "\xC1\xC8\xA1\xCA\xB1\xB0\xB4\xD1\xA1\xCF\xEE"
+    "1\xB5\xC4\xB3\xA4\xB6\xC8";
+// 字节与前面的选项相同,总是显示前一个
+inline constexpr char kSameBytes[] =
+    "\xD7\xD6\xBD\xDA\xD3\xEB\xC7\xB0\xC3\xE6\xB5\xC4\xD1\xA1\xCF\xEE\xCF\xE0\xCD\xAC,"
+    "\xD7\xDC\xCA\xC7\xCF\xD4\xCA\xBE\xC7\xB0\xD2\xBB\xB8\xF6";
+// 值含多个"|",标签不能含"|"
+inline constexpr char kLabelBar[] =
+    "\xD6\xB5\xBA\xAC\xB6\xE0\xB8\xF6\x22|\x22,\xB1\xEA\xC7\xA9\xB2\xBB\xC4\xDC\xBA\xAC"
+    "\x22|\x22";
+// 程序不认识此颜色名
+inline constexpr char kUnknownColour[] =
+    "\xB3\xCC\xD0\xF2\xB2\xBB\xC8\xCF\xCA\xB6\xB4\xCB\xD1\xD5\xC9\xAB\xC3\xFB";
+// 值超过10239字节,多出的部分被截去
+inline constexpr char kValueTooLong[] =
+    "\xD6\xB5\xB3\xAC\xB9\xFD"
+    "10239\xD7\xD6\xBD\xDA,\xB6\xE0\xB3\xF6\xB5\xC4\xB2\xBF"
+    "\xB7\xD6\xB1\xBB\xBD\xD8\xC8\xA5";
+// 值含";",INI没有注释,它是值的一部分
+inline constexpr char kRemark[] =
+    "\xD6\xB5\xBA\xAC\x22;\x22,INI\xC3\xBB\xD3\xD0\xD7\xA2\xCA\xCD,\xCB\xFC\xCA\xC7\xD6"
+    "\xB5\xB5\xC4\xD2\xBB\xB2\xBF\xB7\xD6";
+// 节名重复,此节被忽略
+inline constexpr char kDuplicateSection[] =
+    "\xBD\xDA\xC3\xFB\xD6\xD8\xB8\xB4,\xB4\xCB\xBD\xDA\xB1\xBB\xBA\xF6\xC2\xD4";
+// 键名重复,此行被忽略
+inline constexpr char kDuplicateKey[] =
+    "\xBC\xFC\xC3\xFB\xD6\xD8\xB8\xB4,\xB4\xCB\xD0\xD0\xB1\xBB\xBA\xF6\xC2\xD4";
+// 第二个[程序]节会成为一个项目
+inline constexpr char kSecondProgram[] =
+    "\xB5\xDA\xB6\xFE\xB8\xF6[\xB3\xCC\xD0\xF2]\xBD\xDA\xBB\xE1\xB3\xC9\xCE\xAA\xD2\xBB"
+    "\xB8\xF6\xCF\xEE\xC4\xBF";
+// 此行不是节、键或空行
+inline constexpr char kNotALine[] =
+    "\xB4\xCB\xD0\xD0\xB2\xBB\xCA\xC7\xBD\xDA\xA1\xA2\xBC\xFC\xBB\xF2\xBF\xD5\xD0\xD0";
+// 此键在所有节之前,不会被读取
+inline constexpr char kKeyBeforeSection[] =
+    "\xB4\xCB\xBC\xFC\xD4\xDA\xCB\xF9\xD3\xD0\xBD\xDA\xD6\xAE\xC7\xB0,\xB2\xBB\xBB\xE1"
+    "\xB1\xBB\xB6\xC1\xC8\xA1";
+// 定位超出目标文件范围
+inline constexpr char kLocationPastEnd[] =
+    "\xB6\xA8\xCE\xBB\xB3\xAC\xB3\xF6\xC4\xBF\xB1\xEA\xCE\xC4\xBC\xFE\xB7\xB6\xCE\xA7";
+// 字节超出文件末尾,写入会加长文件
+inline constexpr char kBytesPastEnd[] =
+    "\xD7\xD6\xBD\xDA\xB3\xAC\xB3\xF6\xCE\xC4\xBC\xFE\xC4\xA9\xCE\xB2,\xD0\xB4\xC8\xEB"
+    "\xBB\xE1\xBC\xD3\xB3\xA4\xCE\xC4\xBC\xFE";
+// 效验范围或效验值位置超出目标文件
+inline constexpr char kChecksumPastEnd[] =
+    "\xD0\xA7\xD1\xE9\xB7\xB6\xCE\xA7\xBB\xF2\xD0\xA7\xD1\xE9\xD6\xB5\xCE\xBB\xD6\xC3\xB3"
+    "\xAC\xB3\xF6\xC4\xBF\xB1\xEA\xCE\xC4\xBC\xFE";
+// 目标中的字节不符合任何选项
+inline constexpr char kNoMatchingOption[] =
+    "\xC4\xBF\xB1\xEA\xD6\xD0\xB5\xC4\xD7\xD6\xBD\xDA\xB2\xBB\xB7\xFB\xBA\xCF\xC8\xCE\xBA"
+    "\xCE\xD1\xA1\xCF\xEE";
+// 效验值与文件内容不符
+inline constexpr char kChecksumStale[] =
+    "\xD0\xA7\xD1\xE9\xD6\xB5\xD3\xEB\xCE\xC4\xBC\xFE\xC4\xDA\xC8\xDD\xB2\xBB\xB7\xFB";
+// The severities, as the text output names them.
+// 错误
+inline constexpr char kError[] = "\xB4\xED\xCE\xF3";
+// 警告
+inline constexpr char kWarning[] = "\xBE\xAF\xB8\xE6";
+// 提示
+inline constexpr char kNote[] = "\xCC\xE1\xCA\xBE";
+
+}  // namespace texts
+
+struct ProblemInfo {
+    Problem problem;
+    std::string_view code;  // "Q" and three digits: 1 encoding, 2 程序, 3 items, 4 file, 5 target
+    Severity severity;
+    std::string_view text;  // GBK
+};
+
+inline constexpr std::array<ProblemInfo, 37> kProblems = {{
+    {Problem::Utf8WithoutMark, "Q101", Severity::Error, texts::kUtf8WithoutMark},
+    {Problem::NotGbk, "Q102", Severity::Error, texts::kNotGbk},
+    {Problem::Utf16, "Q103", Severity::Note, texts::kUtf16},
+    {Problem::NoProgramSection, "Q201", Severity::Error, texts::kNoProgramSection},
+    {Problem::ColumnCountBelowOne, "Q202", Severity::Error, texts::kColumnCountBelowOne},
+    {Problem::ColumnCountTrailing, "Q203", Severity::Warning, texts::kColumnCountTrailing},
+    {Problem::FileNameNoFilter, "Q204", Severity::Warning, texts::kFileNameNoFilter},
+    {Problem::ChecksumFewFields, "Q205", Severity::Error, texts::kChecksumFewFields},
+    {Problem::ChecksumKind, "Q206", Severity::Warning, texts::kChecksumKind},
+    {Problem::ChecksumNotHex, "Q207", Severity::Error, texts::kChecksumNotHex},
+    {Problem::ChecksumReversed, "Q208", Severity::Error, texts::kChecksumReversed},
+    {Problem::ChecksumInsideRange, "Q209", Severity::Error, texts::kChecksumInsideRange},
+    {Problem::LocationInvalid, "Q301", Severity::Error, texts::kLocationInvalid},
+    {Problem::LocationReadsDiffer, "Q302", Severity::Error, texts::kLocationReadsDiffer},
+    {Problem::LocationFullWidth, "Q303", Severity::Warning, texts::kLocationFullWidth},
+    {Problem::LocationZero, "Q304", Severity::Error, texts::kLocationZero},
+    {Problem::NoFirstOption, "Q305", Severity::Error, texts::kNoFirstOption},
+    {Problem::OptionGap, "Q306", Severity::Error, texts::kOptionGap},
+    {Problem::UnreadKey, "Q307", Severity::Warning, texts::kUnreadKey},
+    {Problem::BytesNotHex, "Q308", Severity::Error, texts::kBytesNotHex},
+    {Problem::NoBytes, "Q309", Severity::Error, texts::kNoBytes},
+    {Problem::BytesLength, "Q310", Severity::Warning, texts::kBytesLength},
+    {Problem::SameBytes, "Q311", Severity::Warning, texts::kSameBytes},
+    {Problem::LabelBar, "Q312", Severity::Warning, texts::kLabelBar},
+    {Problem::UnknownColour, "Q313", Severity::Warning, texts::kUnknownColour},
+    {Problem::ValueTooLong, "Q314", Severity::Warning, texts::kValueTooLong},
+    {Problem::Remark, "Q315", Severity::Warning, texts::kRemark},
+    {Problem::DuplicateSection, "Q401", Severity::Warning, texts::kDuplicateSection},
+    {Problem::DuplicateKey, "Q402", Severity::Warning, texts::kDuplicateKey},
+    {Problem::SecondProgram, "Q403", Severity::Error, texts::kSecondProgram},
+    {Problem::NotALine, "Q404", Severity::Warning, texts::kNotALine},
+    {Problem::KeyBeforeSection, "Q405", Severity::Warning, texts::kKeyBeforeSection},
+    {Problem::LocationPastEnd, "Q501", Severity::Error, texts::kLocationPastEnd},
+    {Problem::BytesPastEnd, "Q502", Severity::Warning, texts::kBytesPastEnd},
+    {Problem::ChecksumPastEnd, "Q503", Severity::Error, texts::kChecksumPastEnd},
+    {Problem::NoMatchingOption, "Q504", Severity::Warning, texts::kNoMatchingOption},
+    {Problem::ChecksumStale, "Q505", Severity::Warning, texts::kChecksumStale},
+}};
+
+// Returns the table row of `problem`.
+constexpr const ProblemInfo& infoOf(Problem problem) {
+    return kProblems[static_cast<std::size_t>(problem)];
+}
+
+// The table is in the order of the enum.
+constexpr bool tableInOrder() {
+    for (std::size_t i = 0; i < kProblems.size(); ++i) {
+        if (static_cast<std::size_t>(kProblems[i].problem) != i) return false;
+    }
+    return true;
+}
+static_assert(tableInOrder());
+
+}  // namespace quorvel::check

@@ -1,0 +1,36 @@
+#include "cli/arguments.h"
+
+namespace quorvel::cli {
+
+Arguments parseArguments(const std::vector<Argument>& args) {
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Text& text = args[i].text;
+        const bool isOption = !optionsEnded && text.size() > 1 && text[0] == '-';
+        if (!isOption) {
+            if (parsed.command.empty() && i == 0) {
+                parsed.command = text;
+            } else {
+                parsed.positional.push_back(args[i]);
+            }
+            continue;
+        }
+        if (text == "--") {
+            optionsEnded = true;
+        } else if (text == "--help" || text == "-h") {
+            parsed.help = true;
+        } else if (text == "--json") {
+            parsed.json = true;
+        } else if (text == "--dry-run") {
+            parsed.dryRun = true;
+        } else if (text == "--target" && i + 1 < args.size()) {
+            parsed.target = args[++i];
+        } else {
+            parsed.unknown.push_back(text);
+        }
+    }
+    return parsed;
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The command line's composition of the core: a patching::Session on the
+// profile named on the command line (the window's start-up takes the one
+// beside the program instead), with the item list the start-up would
+// read, and the target loaded by the core's own loadTarget.
+
+#include <memory>
+
+#include "convert/text.h"
+#include "patching/outcome.h"
+#include "patching/session.h"
+#include "profile/profile.h"
+
+namespace quorvel::cli {
+
+struct CliSession {
+    CliSession() : session(platform::ProgramLocation{}, Text()) {}
+    patching::Session session;
+    std::shared_ptr<const profile::Profile> profile;  // as read when opened
+    patching::Outcome loaded;                         // what loadTarget answered
+};
+
+// Returns a session on the profile at `profilePath` with the target at
+// `targetPath` loaded as the window loads one; nullptr, with `targetOpened`
+// untouched, when the profile is missing, a folder or unreadable. A target
+// that cannot be opened (missing, a folder, not readable and writable,
+// 2 GiB or more) leaves `targetOpened` false and session.targetFile null.
+std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath,
+                                        bool& targetOpened);
+
+}  // namespace quorvel::cli

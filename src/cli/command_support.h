@@ -1,0 +1,28 @@
+#pragma once
+// What the commands share: refusing a wrong command line, reading the
+// profile named on it, and the texts of hex offsets.
+
+#include <cstdint>
+#include <optional>
+
+#include "cli/arguments.h"
+#include "cli/console.h"
+#include "convert/text.h"
+
+namespace quorvel::cli {
+
+// Returns true when `args` has exactly `count` plain arguments and no
+// option outside `allowed` ("json", "dry-run", "target"); otherwise
+// prints why with `help` and returns false.
+bool argumentsFit(const Arguments& args, std::size_t count,
+                  std::initializer_list<std::string_view> allowed, const char* help,
+                  Console& console);
+
+// Returns true when `path` can be named to the system; otherwise prints
+// that it cannot and returns false.
+bool pathUsable(const Argument& path, Console& console);
+
+// Returns "0x" and the upper-case hex digits of `offset`.
+Text hexOffset(std::int64_t offset);
+
+}  // namespace quorvel::cli

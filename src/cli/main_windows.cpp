@@ -1,0 +1,25 @@
+// quorvel-cli's entry on Windows: the arguments come as UTF-16 and are
+// taken as the window takes a dropped path (gbkPathOfWide: a name GBK
+// lacks by its short form, else with "?", which opens nothing); the output
+// goes out in the console's code page.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "platform/console_text.h"
+#include "platform/platform.h"
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace quorvel;
+    std::vector<cli::Argument> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring wide(argv[i]);
+        args.push_back({platform::gbkPathOfWide(std::u16string(wide.begin(), wide.end())), true});
+    }
+    cli::Console console(platform::consoleText);
+    const int code = cli::runCommandLine(args, console);
+    std::fwrite(console.out().data(), 1, console.out().size(), stdout);
+    std::fwrite(console.err().data(), 1, console.err().size(), stderr);
+    return code;
+}

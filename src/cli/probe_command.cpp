@@ -1,0 +1,191 @@
+// quorvel-cli probe PROFILE TARGET [--json]
+
+#include <optional>
+
+#include "check/target_reads.h"
+#include "cli/cli.h"
+#include "cli/cli_session.h"
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
+#include "cli/json_writer.h"
+#include "convert/digest.h"
+#include "convert/numbers.h"
+#include "patching/patcher.h"
+
+namespace quorvel::cli {
+namespace {
+
+struct ItemReading {
+    Text name;
+    Text location;                // as the profile writes it
+    std::int64_t offset = 0;      // as the probe reads it
+    std::optional<Text> present;  // nothing when the probe reads nothing (option 1 has no bytes)
+    int option = 0;               // 1-based; 0 when none matches
+    Text label;
+};
+
+struct ChecksumReading {
+    check::ChecksumRule rule;
+    bool inside = false;  // the range and the destination lie inside the file
+    Text stored;
+    Text computed;
+};
+
+const char* kindName(convert::DigestKind kind) {
+    return kind == convert::DigestKind::Md5 ? "md5" : "crc32";
+}
+
+std::optional<ChecksumReading> readChecksum(CliSession& opened) {
+    const std::optional<check::ChecksumRule> rule =
+        check::readChecksumRule(opened.profile->program.checksumRule);
+    if (!rule) return std::nullopt;
+    platform::TargetFile& target = *opened.session.targetFile;
+    const std::int64_t length = target.length();
+    ChecksumReading reading;
+    reading.rule = *rule;
+    const std::int64_t end = rule->endFor(length);
+    reading.inside = rule->start <= end && end <= length &&
+                     std::int64_t{rule->destination} + rule->digestBytes() <= length;
+    if (reading.inside) {
+        reading.stored = check::bytesAt(target, rule->destination, rule->digestBytes(), length);
+        reading.computed = check::rangeDigest(target, *rule, length);
+    }
+    return reading;
+}
+
+void printText(const std::vector<ItemReading>& items,
+               const std::optional<ChecksumReading>& checksum, Console& console) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const ItemReading& item = items[k];
+        Text line = std::to_string(k + 1) + "  " + item.name + "  " + hexOffset(item.offset) + "  ";
+        if (!item.present) {
+            line += texts::kNotProbed;
+        } else {
+            line += *item.present + "  ";
+            line += item.option > 0 ? "[" + item.label + "]" : Text(texts::kUnrecognised);
+        }
+        console.line(line);
+    }
+    if (!checksum) return;
+    Text line = Text(texts::kChecksumWord) + " " + kindName(checksum->rule.kind) + " " +
+                hexOffset(checksum->rule.destination) + ": ";
+    if (!checksum->inside) {
+        line += texts::kChecksumNotChecked;
+    } else {
+        line += checksum->stored + "  ";
+        line += checksum->stored == checksum->computed
+                    ? Text(texts::kChecksumValid)
+                    : texts::kChecksumStaleWord + checksum->computed;
+    }
+    console.line(line);
+}
+
+void printJson(const std::vector<ItemReading>& items,
+               const std::optional<ChecksumReading>& checksum, Console& console) {
+    const auto utf8 = [](const Text& gbk) { return platform::gbkToUtf8(gbk); };
+    JsonWriter json;
+    json.beginObject();
+    json.key("items");
+    json.beginArray();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const ItemReading& item = items[k];
+        json.beginObject();
+        json.key("index");
+        json.number(static_cast<std::int64_t>(k + 1));
+        json.key("name");
+        json.string(utf8(item.name));
+        json.key("location");
+        json.string(utf8(item.location));
+        json.key("offset");
+        json.number(item.offset);
+        json.key("present");
+        if (item.present)
+            json.string(*item.present);
+        else
+            json.null();
+        json.key("option");
+        if (item.option > 0)
+            json.number(item.option);
+        else
+            json.null();
+        json.key("label");
+        if (item.option > 0)
+            json.string(utf8(item.label));
+        else
+            json.null();
+        json.endObject();
+    }
+    json.endArray();
+    json.key("checksum");
+    if (!checksum) {
+        json.null();
+    } else {
+        json.beginObject();
+        json.key("kind");
+        json.string(kindName(checksum->rule.kind));
+        json.key("destination");
+        json.number(checksum->rule.destination);
+        json.key("stored");
+        if (checksum->inside)
+            json.string(checksum->stored);
+        else
+            json.null();
+        json.key("computed");
+        if (checksum->inside)
+            json.string(checksum->computed);
+        else
+            json.null();
+        json.key("valid");
+        json.boolean(checksum->inside && checksum->stored == checksum->computed);
+        json.endObject();
+    }
+    json.endObject();
+    console.raw(json.text() + "\n");
+}
+
+}  // namespace
+
+int runProbe(const Arguments& args, Console& console) {
+    if (!argumentsFit(args, 2, {"json"}, texts::kProbeHelp, console)) return kExitBadInput;
+    const Argument& profilePath = args.positional[0];
+    const Argument& targetPath = args.positional[1];
+    if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
+    bool targetOpened = false;
+    const std::unique_ptr<CliSession> opened =
+        openSession(profilePath.text, targetPath.text, targetOpened);
+    if (!opened) {
+        console.errorLine(texts::kProfileUnreadable + profilePath.text);
+        return kExitBadInput;
+    }
+    if (!targetOpened) {
+        console.errorLine(texts::kTargetUnopenable + targetPath.text);
+        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
+        return kExitBadInput;
+    }
+
+    // The selections are the core's own, as the window shows them after a load.
+    const patching::Session& session = opened->session;
+    const profile::Profile& read = *opened->profile;
+    const std::vector<int>& selections = opened->loaded.selections;
+    std::vector<ItemReading> items;
+    for (std::size_t k = 0; k < session.itemNames.size(); ++k) {
+        const profile::ItemValues& values = profile::itemOf(read, session.itemNames, k);
+        ItemReading item;
+        item.name = session.itemNames[k];
+        item.location = values.location;
+        item.offset = convert::parseLocation(item.location).offset;
+        item.present = check::presentHex(*session.targetFile, values);
+        item.option = k < selections.size() ? selections[k] + 1 : 0;
+        if (item.option > 0) item.label = values.option(item.option).fields().label;
+        items.push_back(std::move(item));
+    }
+    const std::optional<ChecksumReading> checksum = readChecksum(*opened);
+    if (args.json) {
+        printJson(items, checksum, console);
+    } else {
+        printText(items, checksum, console);
+    }
+    return kExitOk;
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,257 @@
+// The profile check against small profiles with one problem each: the
+// codes and lines it must report, and nothing else; the demo is clean.
+#include "check/check_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <optional>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace quorvel::test {
+namespace {
+
+// Lines 1-4; a case's own 程序 lines follow from line 5.
+const std::string kProgram = "[程序]\n标题=测试\n文件名=t.bin|t.bin\n参数表列数=2\n";
+// The item: header, 定位, 选项1, 选项2 on four lines.
+const std::string kItem = "[甲]\n定位=10\n选项1=关|00\n选项2=开|01\n";
+
+std::string withItem(const std::string& body) { return kProgram + "[甲]\n" + body; }
+std::string withProgram(const std::string& lines) { return kProgram + lines + kItem; }
+
+// "LINE:CODE ..." for each finding, in order.
+std::string describe(const std::vector<check::Finding>& findings) {
+    std::ostringstream out;
+    for (const check::Finding& finding : findings) {
+        if (out.tellp() > 0) out << ' ';
+        out << finding.line << ':' << check::infoOf(finding.problem).code;
+    }
+    return out.str();
+}
+
+std::vector<check::Finding> checkBytes(const std::string& bytes,
+                                       const std::string* target = nullptr) {
+    if (target == nullptr) return check::checkProfile(bytes);
+    ScratchDir dir;
+    const std::string path = gbkPath(dir.write("target.bin", *target));
+    const auto file = platform::TargetFile::open(path);
+    EXPECT_NE(file, nullptr);
+    return check::checkProfile(bytes, file.get());
+}
+
+struct GoldenCase {
+    const char* name;
+    std::string profile;   // UTF-8, stored as GBK
+    const char* expected;  // LINE:CODE, in order
+};
+
+class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenTest, ReportsItsCodesAtTheirLines) {
+    const auto findings = checkBytes(gbk(GetParam().profile));
+    EXPECT_EQ(describe(findings), GetParam().expected) << GetParam().profile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, GoldenTest,
+    ::testing::Values(
+        GoldenCase{"Clean", kProgram + kItem, ""}, GoldenCase{"NoProgramSection", kItem, "0:Q201"},
+        GoldenCase{"ColumnCountZero", "[程序]\n参数表列数=0\n" + kItem, "2:Q202"},
+        GoldenCase{"ColumnCountWord", "[程序]\n参数表列数=两\n" + kItem, "2:Q202"},
+        GoldenCase{"ColumnCountMissing", "[程序]\n标题=测试\n" + kItem, "1:Q202"},
+        GoldenCase{"ColumnCountTrailing", "[程序]\n参数表列数=2列\n" + kItem, "2:Q203"},
+        GoldenCase{"FileNameWithoutFilter", "[程序]\n文件名=t.bin\n参数表列数=2\n" + kItem,
+                   "2:Q204"},
+        GoldenCase{"ChecksumFewFields", withProgram("效验文件=crc32|1C|20\n"), "5:Q205"},
+        GoldenCase{"ChecksumKind", withProgram("效验文件=sha1|1C|20|文件尾\n"), "5:Q206"},
+        GoldenCase{"ChecksumNotHex", withProgram("效验文件=crc32|1G|20|文件尾\n"), "5:Q207"},
+        GoldenCase{"ChecksumReversed", withProgram("效验文件=crc32|0|30|20\n"), "5:Q208"},
+        GoldenCase{"ChecksumInsideRange", withProgram("效验文件=md5|24|20|文件尾\n"), "5:Q209"},
+        GoldenCase{"ChecksumUsualSpelling", withProgram("校验文件=crc32|1C|20|文件尾\n"), "5:Q307"},
+        GoldenCase{"LocationMissing", withItem("选项1=关|00\n选项2=开|01\n"), "5:Q301"},
+        GoldenCase{"LocationInvalid", withItem("定位=1A 0\n选项1=关|00\n"), "6:Q301"},
+        GoldenCase{"LocationFullWidthPrefix", withItem("定位=０ｘ10\n选项1=关|00\n"), "6:Q302"},
+        GoldenCase{"LocationFullWidthSuffix", withItem("定位=10ｈ\n选项1=关|00\n"), "6:Q302"},
+        GoldenCase{"LocationFullWidthDigits", withItem("定位=１０\n选项1=关|00\n"), "6:Q303"},
+        GoldenCase{"LocationZero", withItem("定位=0x0\n选项1=关|00\n"), "6:Q304"},
+        GoldenCase{"NoFirstOption", withItem("定位=10\n选项2=开|01\n"), "5:Q305"},
+        GoldenCase{"OptionGap", withItem("定位=10\n选项1=关|00\n选项3=开|01\n"), "8:Q306"},
+        GoldenCase{"EmptyOptionStopsTheList",
+                   withItem("定位=10\n选项1=关|00\n选项2=\n选项3=开|01\n"), "8:Q306"},
+        GoldenCase{"TypoLetterL", withItem("定位=10\n选项1=关|00\n选项l=开|01\n"), "8:Q307"},
+        GoldenCase{"TraditionalKey", kProgram + kItem + "選項3=中|02\n", "9:Q307"},
+        GoldenCase{"LocationTypo", withItem("定立=10\n选项1=关|00\n"), "5:Q301 6:Q307"},
+        GoldenCase{"BytesNotHex", withItem("定位=10\n选项1=关|00\n选项2=开|0G\n"), "8:Q308"},
+        GoldenCase{"BytesOddLength", withItem("定位=10\n选项1=关|00\n选项2=开|012\n"), "8:Q308"},
+        GoldenCase{"BytesBlank", withItem("定位=10\n选项1=关|00\n选项2=开|0 1\n"), "8:Q308"},
+        GoldenCase{"NoBytes", withItem("定位=10\n选项1=关|00\n选项2=开\n"), "8:Q309"},
+        GoldenCase{"BytesLength", withItem("定位=10\n选项1=关|00\n选项2=开|0100\n"), "8:Q310"},
+        GoldenCase{"SameBytes", withItem("定位=10\n选项1=关|0a\n选项2=开|0A\n"), "8:Q311"},
+        GoldenCase{"LabelWithBar", withItem("定位=10\n选项1=关|00\n选项2=开|01|注\n"), "8:Q312"},
+        GoldenCase{"UnknownColour", kProgram + kItem + "文本颜色=天空\n", "9:Q313"},
+        GoldenCase{"KnownColours",
+                   kProgram + kItem + "文本颜色=蓝色\n文本背景=嫩黄\n选项背景=浅灰\n", ""},
+        GoldenCase{"ValueTooLong", withProgram("ad=" + std::string(10'240, 'x') + "\n"), "5:Q314"},
+        GoldenCase{"Remark", withProgram("ad=先备份 ; 提示\n"), "5:Q315"},
+        GoldenCase{"DuplicateSection", kProgram + kItem + "[甲]\n定位=20\n", "9:Q401"},
+        GoldenCase{"DuplicateSectionOtherCase", kProgram + "[ab]\n定位=10\n选项1=关|00\n[AB]\n",
+                   "8:Q401"},
+        GoldenCase{"DuplicateKey", kProgram + kItem + "定位=20\n", "9:Q402"},
+        GoldenCase{"SecondProgramSection", kProgram + kItem + "[程序]\n标题=又\n", "9:Q403"},
+        GoldenCase{"LineWithoutEquals", kProgram + kItem + "这行没有等号\n", "9:Q404"},
+        GoldenCase{"BracketNotClosed", kProgram + kItem + "[没有右括号\n", "9:Q404"},
+        GoldenCase{"KeyBeforeAnySection", "注释=x\n" + kProgram + kItem, "1:Q405"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes of kProgram + kItem in another encoding.
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+    check::Severity worst;
+};
+
+std::string utf16le(const std::string& utf8Text) {
+    std::string out = "\xFF\xFE";
+    const std::u16string wide = pathFromUtf8(utf8Text).u16string();
+    for (char16_t unit : wide) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
+class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingTest, SaysHowTheFileIsStored) {
+    const auto findings = checkBytes(GetParam().bytes);
+    EXPECT_EQ(describe(findings), GetParam().expected);
+    EXPECT_EQ(check::worstSeverity(findings), GetParam().worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EncodingTest,
+    ::testing::Values(
+        EncodingCase{"Utf8WithoutMark", kProgram + kItem, "0:Q101", check::Severity::Error},
+        EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF" + kProgram + kItem, "", check::Severity::Note},
+        EncodingCase{"Utf16", utf16le(kProgram + kItem), "0:Q103", check::Severity::Note},
+        EncodingCase{"PairNotInGbk", gbk(kProgram) + "ad=\xA2\xE3\n" + gbk(kItem), "5:Q102",
+                     check::Severity::Error},
+        EncodingCase{"LeadByteWithoutPair", gbk(kProgram) + "ad=\x81 x\n" + gbk(kItem), "5:Q102",
+                     check::Severity::Error},
+        // The reader takes the LF into the "?" and joins lines 5 and 6; the
+        // lines after still have their numbers in the file.
+        EncodingCase{"LeadByteBeforeLineEnd", gbk(kProgram) + "ad=\x81\n\n" + gbk(kItem + "定立=1\n"),
+                     "5:Q102 11:Q307", check::Severity::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines 1-5: kProgram and the checksum over 0x20..end stored at 0x1C;
+// lines 6-9 the item at 定位 `location`.
+std::string checksummed(const std::string& location,
+                        const std::string& rule = "crc32|1C|20|文件尾") {
+    return kProgram + "效验文件=" + rule + "\n[甲]\n定位=" + location +
+           "\n选项1=关|0000\n选项2=开|0100\n";
+}
+
+// 0x40 bytes: 0x10 holds option 1, the CRC-32 of 0x20..0x3F is at 0x1C.
+std::string goodTarget() {
+    std::string bytes(0x40, '\0');
+    for (std::size_t i = 0x20; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    const std::uint32_t crc = referenceCrc32(std::string_view(bytes).substr(0x20));
+    for (int i = 0; i < 4; ++i) bytes[0x1C + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
+std::string changed(std::string bytes, std::size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+struct TargetCase {
+    const char* name;
+    std::string profile;  // UTF-8
+    std::string target;
+    const char* expected;
+};
+
+class TargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(TargetTest, ReportsWhatTheTargetShows) {
+    const auto findings = checkBytes(gbk(GetParam().profile), &GetParam().target);
+    EXPECT_EQ(describe(findings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TargetTest,
+    ::testing::Values(TargetCase{"Clean", checksummed("10"), goodTarget(), ""},
+                      TargetCase{"Md5Stale", checksummed("10", "md5|0|20|3F"), goodTarget(),
+                                 "5:Q505"},
+                      TargetCase{"LocationPastEnd", checksummed("40"), goodTarget(), "7:Q501"},
+                      TargetCase{"BytesPastEnd", checksummed("3F"), goodTarget(), "7:Q504 8:Q502"},
+                      TargetCase{"NoMatchingOption", checksummed("10"),
+                                 changed(goodTarget(), 0x10, '\x07'), "7:Q504"},
+                      TargetCase{"ChecksumStale", checksummed("10"),
+                                 changed(goodTarget(), 0x30, '\x01'), "5:Q505"},
+                      TargetCase{"ChecksumRangePastEnd", checksummed("10", "crc32|1C|20|80"),
+                                 goodTarget(), "5:Q503"},
+                      TargetCase{"ChecksumDestinationPastEnd", checksummed("10", "crc32|3E|0|20"),
+                                 goodTarget(), "5:Q503"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoProfile, IsCleanAloneAndAgainstItsTarget) {
+    const std::string demo = readFile(sourceDataDir("../examples/demo/quorvel.ini"));
+    const std::string target = readFile(sourceDataDir("../examples/demo/config.bin"));
+    ASSERT_FALSE(demo.empty());
+    EXPECT_EQ(describe(checkBytes(demo)), "");
+    EXPECT_EQ(describe(checkBytes(demo, &target)), "");
+}
+
+TEST(Severities, WorstDecidesAndEveryCodeIsUnique) {
+    EXPECT_EQ(check::worstSeverity({}), check::Severity::Note);
+    EXPECT_EQ(
+        check::worstSeverity({{1, check::Problem::UnreadKey, ""}, {2, check::Problem::Utf16, ""}}),
+        check::Severity::Warning);
+    EXPECT_EQ(check::worstSeverity(
+                  {{1, check::Problem::UnreadKey, ""}, {2, check::Problem::OptionGap, ""}}),
+              check::Severity::Error);
+    for (std::size_t i = 0; i < check::kProblems.size(); ++i) {
+        for (std::size_t j = i + 1; j < check::kProblems.size(); ++j) {
+            EXPECT_NE(check::kProblems[i].code, check::kProblems[j].code);
+        }
+    }
+}
+
+// Any bytes are checked: random files, alone and against a target, give
+// findings at lines the file has, and never fail.
+TEST(RandomProfiles, AreCheckedWithLinesInsideTheFile) {
+    const std::string target = goodTarget();
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        std::string bytes(1 << 18, '\0');
+        for (char& byte : bytes) {
+            // Mostly the profile's own characters, so that sections and keys appear.
+            const std::uint32_t pick = random() % 16;
+            byte = pick < 2 ? '\n' : pick < 3 ? '[' : pick < 4 ? ']' : pick < 5 ? '=' : pick < 6 ? '|'
+                                                                                    : static_cast<char>(random());
+        }
+        // Lines as an editor counts them: CR LF, LF and CR each end one.
+        int lines = 1;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            if (bytes[i] == '\r' || bytes[i] == '\n') ++lines;
+        }
+        for (const std::string* with : {static_cast<const std::string*>(nullptr), &target}) {
+            for (const check::Finding& finding : checkBytes(bytes, with)) {
+                EXPECT_GE(finding.line, 0);
+                EXPECT_LE(finding.line, lines);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,201 @@
+// quorvel-cli's commands on their own: exit codes, what they print, and
+// bad input refused with a message and nothing written.
+#include <cstdio>
+#include <filesystem>
+
+#include "cli_support.h"
+#include "program_fixture.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProfile =
+    "[程序]\n参数表列数=2\n效验文件=crc32|1C|20|文件尾\n[甲]\n定位=10\n选项1=关|00\n选项2=开|01\n";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile = gbkPath(dir.write("p.ini", gbk(kProfile)));
+        target = gbkPath(dir.write("t.bin", countingBytes(0x40)));
+    }
+    ScratchDir dir;
+    std::string profile;
+    std::string target;
+};
+
+struct ExitCase {
+    const char* name;
+    std::string profile;  // UTF-8
+    int code;
+    const char* printed;  // a piece of the output, UTF-8
+};
+
+class CheckExitTest : public CliTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(CheckExitTest, ExitCodeFollowsTheGravestProblem) {
+    dir.write("case.ini", gbk(GetParam().profile));
+    const CliRun run = runCli({"check", gbkPath(dir.path() / "case.ini")});
+    EXPECT_EQ(run.code, GetParam().code);
+    EXPECT_NE(utf8(run.out).find(GetParam().printed), std::string::npos) << utf8(run.out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, CheckExitTest,
+    ::testing::Values(
+        ExitCase{"Clean", kProfile, cli::kExitClean, "→ 配置文件没有问题"},
+        ExitCase{
+            "Warning", kProfile + "定立=1\n", cli::kExitWarnings,
+            "case.ini:8: Q307 警告: 程序不读取此键,可能拼写有误: 定立\n→ 错误 0 个, 警告 1 个"},
+        ExitCase{"Error", kProfile + "选项4=四|04\n", cli::kExitErrors,
+                 "case.ini:8: Q306 错误: 选项编号不连续,此后的选项不会列出: 选项4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, CheckJsonListsEachProblemForTools) {
+    dir.write("bad.ini", gbk(kProfile + "选项2=又|02\n文本颜色=\"天空\"\n"));
+    const CliRun run =
+        runCli({"check", "--json", gbkPath(dir.path() / "bad.ini"), "--target", target});
+    EXPECT_EQ(run.code, cli::kExitWarnings);
+    const std::string out = run.out;  // JSON is UTF-8 already
+    EXPECT_NE(
+        out.find(
+            R"({"line":8,"code":"Q402","severity":"warning","text":"键名重复,此行被忽略","subject":"选项2"})"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find(R"("code":"Q313")"), std::string::npos);
+    EXPECT_NE(out.find(R"("code":"Q505")"), std::string::npos);  // counting bytes hold no digest
+    EXPECT_NE(out.find(R"("errors":0,"warnings":4})"), std::string::npos) << out;
+}
+
+// The CRC-32 of 0x20..0x3F of the counting target, as the program
+// stores it (least significant byte first), in hex.
+std::string countingDigest() {
+    const std::uint32_t crc = referenceCrc32(countingBytes(0x40).substr(0x20));
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF,
+                  (crc >> 16) & 0xFF, crc >> 24);
+    return text;
+}
+
+TEST_F(CliTest, ProbeListsItemsAndTheChecksum) {
+    const CliRun run = runCli({"probe", profile, target});
+    ASSERT_EQ(run.code, cli::kExitOk) << utf8(run.err);
+    EXPECT_EQ(utf8(run.out), "1  甲  0x10  10  未识别\n效验值 crc32 0x1C: 1C1D1E1F  不符,应为 " +
+                                 countingDigest() + "\n");
+
+    // After a pick the option is recognised and the checksum is valid.
+    ASSERT_EQ(runCli({"apply", profile, target, "1", "2"}).code, cli::kExitOk);
+    EXPECT_EQ(utf8(runCli({"probe", profile, target}).out),
+              "1  甲  0x10  01  [开]\n效验值 crc32 0x1C: " + countingDigest() + "  正确\n");
+}
+
+TEST_F(CliTest, EveryCommandHasItsHelp) {
+    for (const char* command : {"check", "probe", "apply"}) {
+        const CliRun run = runCli({command, "--help"});
+        EXPECT_EQ(run.code, cli::kExitOk);
+        EXPECT_EQ(utf8(run.out).rfind(std::string("用法: quorvel-cli ") + command, 0), 0u)
+            << command;
+    }
+    const CliRun run = runCli({"--help"});
+    EXPECT_EQ(run.code, cli::kExitOk);
+    EXPECT_NE(utf8(run.out).find("apply  配置文件 目标文件 项目 选项 [--dry-run]"),
+              std::string::npos);
+}
+
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> args;  // UTF-8; "P" is the profile, "T" the target, "D" a folder
+    const char* message;            // the start of standard error, UTF-8
+};
+
+class BadInputTest : public CliTest, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInputTest, RefusedWithAMessageAndNothingWritten) {
+    fs::create_directory(dir.path() / "folder");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        if (arg == "P")
+            args.push_back(profile);
+        else if (arg == "T")
+            args.push_back(target);
+        else if (arg == "D")
+            args.push_back(gbkPath(dir.path() / "folder"));
+        else if (arg == "M")
+            args.push_back(gbkPath(dir.path() / "missing"));
+        else
+            args.push_back(gbk(arg));
+    }
+    const CliRun run = runCli(args);
+    EXPECT_EQ(run.code, cli::kExitBadInput);
+    EXPECT_EQ(utf8(run.err).rfind(GetParam().message, 0), 0u) << utf8(run.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.read("t.bin"), countingBytes(0x40));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadInputTest,
+    ::testing::Values(
+        BadInputCase{"NoCommand", {}, "用法"},
+        BadInputCase{"UnknownCommand", {"patch", "P"}, "→ 未知命令: patch"},
+        BadInputCase{
+            "UnknownOption", {"apply", "P", "T", "1", "2", "--force"}, "→ 未知参数: --force"},
+        BadInputCase{"OptionOfAnotherCommand",
+                     {"apply", "P", "T", "1", "2", "--json"},
+                     "→ 未知参数: --json"},
+        BadInputCase{"TooFewArguments", {"apply", "P", "T", "1"}, "→ 参数个数不对"},
+        BadInputCase{"MissingProfile", {"apply", "M", "T", "1", "2"}, "→ 读取配置文件失败"},
+        BadInputCase{"FolderProfile", {"check", "D"}, "→ 读取配置文件失败"},
+        BadInputCase{"MissingTarget", {"apply", "P", "M", "1", "2"}, "→ 打开目标文件失败"},
+        BadInputCase{"FolderTarget", {"apply", "P", "D", "1", "2"}, "→ 打开目标文件失败"},
+        BadInputCase{"FolderTargetOfCheck", {"check", "P", "--target", "D"}, "→ 打开目标文件失败"},
+        BadInputCase{"FolderTargetOfProbe", {"probe", "P", "D"}, "→ 打开目标文件失败"},
+        BadInputCase{"UnknownItemName", {"apply", "P", "T", "乙", "1"}, "→ 没有此项目: 乙"},
+        BadInputCase{"ItemNumberZero", {"apply", "P", "T", "0", "1"}, "→ 没有此项目: 0"},
+        BadInputCase{"ItemNumberPastTheList", {"apply", "P", "T", "2", "1"}, "→ 没有此项目: 2"},
+        BadInputCase{"UnknownOptionLabel", {"apply", "P", "T", "甲", "半"}, "→ 没有此选项: 半"},
+        BadInputCase{"OptionNumberPastTheList", {"apply", "P", "T", "1", "3"}, "→ 没有此选项: 3"},
+        BadInputCase{"DryRunToo", {"apply", "P", "T", "1", "9", "--dry-run"}, "→ 没有此选项: 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A path the system gives with characters GBK lacks names no file.
+TEST_F(CliTest, PathWithoutGbkFormIsRefused) {
+    std::vector<cli::Argument> args = {{"check", true}, {"p?.ini", false}};
+    cli::Console console([](const Text& text) { return text; });
+    EXPECT_EQ(cli::runCommandLine(args, console), cli::kExitBadInput);
+    EXPECT_EQ(utf8(console.err()).rfind("→ 路径含GBK没有的字符", 0), 0u);
+}
+
+TEST_F(CliTest, DryRunShowsEachRangeAndWritesNothing) {
+    const CliRun run = runCli({"apply", profile, target, "1", "2", "--dry-run"});
+    EXPECT_EQ(run.code, cli::kExitOk);
+    const auto lines = run.outLines();
+    ASSERT_EQ(lines.size(), 3u) << utf8(run.out);
+    EXPECT_EQ(utf8(lines[0]), "→ 预演,未写入任何字节:");
+    EXPECT_EQ(utf8(lines[1]), "0x10: 10 → 01");
+    EXPECT_EQ(utf8(lines[2]), "0x1C: 1C1D1E1F → " + countingDigest() + "  (新效验值)");
+    EXPECT_EQ(dir.read("t.bin"), countingBytes(0x40));
+}
+
+#ifndef _WIN32
+// A target of 2 GiB is refused at open, as the window refuses it (a sparse
+// file: no disk space is used).
+TEST_F(CliTest, TargetOf2GibIsRefused) {
+    const fs::path big = dir.path() / "big.bin";
+    writeFile(big, "");
+    fs::resize_file(big, std::uintmax_t{1} << 31);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"apply", profile, gbkPath(big), "1", "2"},
+          std::vector<std::string>{"probe", profile, gbkPath(big)},
+          std::vector<std::string>{"check", profile, "--target", gbkPath(big)}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.code, cli::kExitBadInput);
+        EXPECT_EQ(utf8(run.err).rfind("→ 打开目标文件失败", 0), 0u);
+    }
+    EXPECT_EQ(fs::file_size(big), std::uintmax_t{1} << 31);
+}
+#endif
+
+}  // namespace
+}  // namespace quorvel::test
