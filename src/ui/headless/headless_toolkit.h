@@ -107,12 +107,9 @@ public:
     // Presses the shortcut's keys with the focus where it is; returns
     // whether the window took them.
     bool userPressShortcut(Shortcut shortcut) { return raiseShortcut(shortcut); }
-    // Right-clicks `where`; the menu answers from the script; a choice is
-    // handled at the loop's next turn, which this runs.
-    void userOpenContextMenu(Component where) {
-        raiseContextMenu(where);
-        processEvents();
-    }
+    // Right-clicks `where`; the menu answers from the script; a choice
+    // reaches the program at the next processEvents().
+    void userOpenContextMenu(Component where) { raiseContextMenu(where); }
 
     // --- What was shown ---------------------------------------------------
     // The designs the layer made components from, in order: the form's,
