@@ -722,7 +722,7 @@ void Win32Toolkit::portHideProgress() {
     progressBar_ = nullptr;
 }
 
-int Win32Toolkit::progressShown() const {
+int Win32Toolkit::progressPercent() const {
     if (progressBar_ == nullptr) return -1;
     return static_cast<int>(SendMessageW(progressBar_, PBM_GETPOS, 0, 0));
 }

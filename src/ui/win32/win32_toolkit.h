@@ -60,7 +60,7 @@ public:
     // The progress display's window, its percentage and its text; nullptr,
     // -1 and empty while it is not shown.
     HWND progressWindow() const { return progressPanel_; }
-    int progressShown() const;
+    int progressPercent() const;
 
 private:
     struct Widget {
