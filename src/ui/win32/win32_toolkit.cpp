@@ -94,6 +94,7 @@ Win32Toolkit::Win32Toolkit() {
     dpi_ = screenDpi();
     fonts_ = std::make_unique<Fonts>(dpi_);
     taskWindow_ = CreateWindowExW(0, kTaskClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance(), this);
+    measure_ = CreateCompatibleDC(nullptr);
 }
 
 Win32Toolkit::~Win32Toolkit() {
@@ -104,6 +105,7 @@ Win32Toolkit::~Win32Toolkit() {
     for (auto& [id, w] : widgets_) {
         if (w.brush != nullptr) DeleteObject(w.brush);
     }
+    if (measure_ != nullptr) DeleteDC(measure_);
 }
 
 int Win32Toolkit::scaled(int value) const { return MulDiv(value, dpi_, 96); }
@@ -752,14 +754,14 @@ std::wstring Win32Toolkit::placeholderShown(Component c) const {
 
 int Win32Toolkit::portTextWidth(Component c, const Text& text) const {
     const Widget* w = find(c);
-    if (w == nullptr) return 0;
+    if (w == nullptr || measure_ == nullptr) return 0;
     const std::wstring wide = toWide(text);
-    HDC dc = GetDC(w->window);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0)));
+    // One memory DC for every measure: the window's own DC each time costs
+    // more than the measure, with thousands of items at start.
+    HGDIOBJ old = SelectObject(measure_, reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(w->window, dc);
+    GetTextExtentPoint32W(measure_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(measure_, old);
     return MulDiv(size.cx, 96, dpi_);
 }
 

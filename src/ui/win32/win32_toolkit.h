@@ -164,6 +164,7 @@ private:
     bool settingText_ = false;
     std::map<Component, Widget> widgets_;
     std::map<HWND, Component> byWindow_;
+    HDC measure_ = nullptr;         // a memory DC texts are measured on
     HWND tips_ = nullptr;           // the tooltip control, made at the first tip
     HWND progressPanel_ = nullptr;  // the progress display, while shown
     HWND progressBar_ = nullptr;
