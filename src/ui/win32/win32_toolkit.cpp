@@ -105,7 +105,7 @@ Win32Toolkit::~Win32Toolkit() {
     for (auto& [id, w] : widgets_) {
         if (w.brush != nullptr) DeleteObject(w.brush);
     }
-    if (measure_ != nullptr) DeleteDC(measure_);
+    if (measure_ != nullptr) DeleteDC(measure_);  // deleting a DC leaves its font alone
 }
 
 int Win32Toolkit::scaled(int value) const { return MulDiv(value, dpi_, 96); }
@@ -756,13 +756,20 @@ int Win32Toolkit::portTextWidth(Component c, const Text& text) const {
     const Widget* w = find(c);
     if (w == nullptr || measure_ == nullptr) return 0;
     const std::wstring wide = toWide(text);
-    // One memory DC for every measure: the window's own DC each time costs
-    // more than the measure, with thousands of items at start.
-    HGDIOBJ old = SelectObject(measure_, reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0)));
+    // One memory DC for every measure, its font selected only when it
+    // changes: taking a DC or realising a font each time costs far more
+    // than the measure, with thousands of items at start.
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0));
+    auto [known, added] = measured_.try_emplace({font, wide}, 0);
+    if (!added) return known->second;
+    if (font != measureFont_) {
+        SelectObject(measure_, font);
+        measureFont_ = font;
+    }
     SIZE size{};
     GetTextExtentPoint32W(measure_, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(measure_, old);
-    return MulDiv(size.cx, 96, dpi_);
+    known->second = MulDiv(size.cx, 96, dpi_);
+    return known->second;
 }
 
 int Win32Toolkit::portTextRoom(Component c) const {

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit.h"
@@ -165,6 +167,10 @@ private:
     std::map<Component, Widget> widgets_;
     std::map<HWND, Component> byWindow_;
     HDC measure_ = nullptr;         // a memory DC texts are measured on
+    mutable HGDIOBJ measureFont_ = nullptr;  // the font selected into it
+    // Widths measured so far, by font and text: a profile's option labels
+    // repeat from item to item, and each measure is slow under Wine.
+    mutable std::map<std::pair<HGDIOBJ, std::wstring>, int> measured_;
     HWND tips_ = nullptr;           // the tooltip control, made at the first tip
     HWND progressPanel_ = nullptr;  // the progress display, while shown
     HWND progressBar_ = nullptr;
