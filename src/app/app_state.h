@@ -2,6 +2,8 @@
 // The window program's state: the patcher's session and what the window
 // shows of it (the log panel and the item grid).
 
+#include <optional>
+
 #include "patching/session.h"
 #include "ui/grid.h"
 #include "ui/log_panel.h"
@@ -10,14 +12,19 @@
 namespace quorvel::app {
 
 struct AppState {
-    AppState(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber)
+    AppState(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber,
+             std::optional<Text> startTarget = std::nullopt)
         : toolkit(toolkit),
           log(toolkit, toolkit.form().画板1),
-          session(std::move(location), std::move(contactNumber)) {}
+          session(std::move(location), std::move(contactNumber)),
+          startTarget(std::move(startTarget)) {}
 
     ui::Toolkit& toolkit;
     ui::LogPanel log;
     patching::Session session;
+    // The target given as the program's first argument; loaded at start in
+    // place of the profile's default target.
+    std::optional<Text> startTarget;
     ui::ItemGrid grid;  // itemLabels, itemDropDowns, lastLabelTop, lastLabelLeft
 };
 

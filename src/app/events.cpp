@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "patching/patcher.h"
+#include "patching/texts.h"
 
 namespace quorvel::app {
 namespace {
@@ -28,7 +29,12 @@ void fillOptionLists(AppState& state, const profile::Profile& profile) {
     }
 }
 
+// The context menu's entries; their order is that of contextMenuEntries().
+enum MenuEntry { kCopyLogEntry };
+
 }  // namespace
+
+std::vector<Text> contextMenuEntries() { return {patching::texts::kMenuCopyLog}; }
 
 void showOutcome(AppState& state, const patching::Outcome& outcome) {
     ui::Toolkit& toolkit = state.toolkit;
@@ -44,6 +50,8 @@ void showOutcome(AppState& state, const patching::Outcome& outcome) {
 
 void onCreated(AppState& state) {
     ui::Toolkit& toolkit = state.toolkit;
+    toolkit.setDialogLastPair({patching::texts::kDialogAllFiles, patching::texts::kDialogAllFilesPattern});
+    toolkit.setContextMenu(contextMenuEntries());
     if (!toolkit.registerDropTarget()) {
         showOutcome(state, patching::dropTargetRefused());
         return;
@@ -58,8 +66,16 @@ void onCreated(AppState& state) {
     toolkit.setDialogFilter(settings.fileName);
     ui::buildItemGrid(toolkit, settings.columnCount, gridItems(*start.profile), state.grid);
     fillOptionLists(state, *start.profile);
-    showOutcome(state, start.outcome);
-    if (start.defaultTarget) loadIntoWindow(state, *start.defaultTarget);
+    patching::Outcome shown = start.outcome;
+    // A target given at start is being opened: no call to open one first.
+    if (state.startTarget) std::erase(shown.logLines, Text(patching::texts::kOpenFirst));
+    showOutcome(state, shown);
+    // A target given at start takes the default target's place.
+    if (state.startTarget) {
+        loadIntoWindow(state, *state.startTarget);
+    } else if (start.defaultTarget) {
+        loadIntoWindow(state, *start.defaultTarget);
+    }
     ui::centreWindow(toolkit);
 }
 
@@ -86,5 +102,21 @@ void onOptionChosen(AppState& state, ui::Component dropDown) {
 }
 
 void onFilesDropped(AppState& state, const Text& paths) { loadIntoWindow(state, paths); }
+
+void onPathEntered(AppState& state, ui::Component editBox) {
+    const ui::Toolkit& toolkit = state.toolkit;
+    if (editBox != toolkit.form().编辑框1) return;
+    loadIntoWindow(state, toolkit.text(editBox));
+}
+
+void copyLog(AppState& state) { state.toolkit.setClipboardText(state.log.text()); }
+
+void onShortcut(AppState& state, ui::Shortcut shortcut) {
+    if (shortcut == ui::Shortcut::Copy) copyLog(state);
+}
+
+void onMenuChosen(AppState& state, int index) {
+    if (index == kCopyLogEntry) copyLog(state);
+}
 
 }  // namespace quorvel::app

@@ -2,6 +2,8 @@
 // The window's events wired to the patcher: each handler hands the user's
 // input to the patcher's core and shows the Outcome it answers with.
 
+#include <vector>
+
 #include "app/app_state.h"
 #include "patching/outcome.h"
 #include "ui/toolkit.h"
@@ -23,6 +25,22 @@ void onOptionChosen(AppState& state, ui::Component dropDown);
 // line, so of several files the first is loaded).
 void onFilesDropped(AppState& state, const Text& paths);
 
+// Enter pressed in the path box: loads the typed path as a drop of it
+// would. Other edit boxes: nothing.
+void onPathEntered(AppState& state, ui::Component editBox);
+
+// Puts every line the log panel keeps on the clipboard.
+void copyLog(AppState& state);
+
+// A key shortcut: Ctrl+C on the log panel copies the log.
+void onShortcut(AppState& state, ui::Shortcut shortcut);
+
+// The context menu's entries, in the order shown (GBK).
+std::vector<Text> contextMenuEntries();
+
+// Entry `index` of the context menu chosen.
+void onMenuChosen(AppState& state, int index);
+
 // Puts `path` in the path box, then loads the box's text as the target.
 void loadIntoWindow(AppState& state, const Text& path);
 
@@ -38,6 +56,9 @@ public:
     void onButtonClicked() override { onOpenClicked(state_); }
     void onFilesDropped(const Text& paths) override { app::onFilesDropped(state_, paths); }
     void onEntryChosen(ui::Component dropDown) override { onOptionChosen(state_, dropDown); }
+    void onTextEntered(ui::Component editBox) override { onPathEntered(state_, editBox); }
+    void onShortcut(ui::Shortcut shortcut) override { app::onShortcut(state_, shortcut); }
+    void onMenuChosen(int index) override { app::onMenuChosen(state_, index); }
 
 private:
     AppState& state_;

@@ -3,6 +3,7 @@
 // caller's choice (the Qt window, the headless one in tests).
 
 #include <memory>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/events.h"
@@ -12,16 +13,19 @@
 namespace quorvel::app {
 
 struct Program {
-    Program(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber)
-        : state(toolkit, std::move(location), std::move(contactNumber)), events(state) {}
+    Program(ui::Toolkit& toolkit, platform::ProgramLocation location, Text contactNumber,
+            std::optional<Text> startTarget = std::nullopt)
+        : state(toolkit, std::move(location), std::move(contactNumber), std::move(startTarget)), events(state) {}
     AppState state;
     ProgramEvents events;
 };
 
 // Returns the program on `toolkit` with its form loaded: the start-up has
-// run (in the program's current directory) and the window is shown. The
-// toolkit must outlive it; run the toolkit's loop next.
+// run (in the program's current directory) and the window is shown. A
+// `startTarget` (the program's first argument, a full GBK path) is loaded
+// in place of the profile's default target; an empty one counts as none.
+// The toolkit must outlive it; run the toolkit's loop next.
 std::unique_ptr<Program> startProgram(ui::Toolkit& toolkit, platform::ProgramLocation location,
-                                      Text contactNumber);
+                                      Text contactNumber, std::optional<Text> startTarget = std::nullopt);
 
 }  // namespace quorvel::app

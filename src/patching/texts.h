@@ -156,4 +156,15 @@ inline constexpr char kResultBeforeLabel[] = "  [";
 inline constexpr char kResultOk[] = "]  --OK--";
 inline constexpr char kResultFail[] = "]  --Fail--";
 
+// The window: its context menu's entries, in the order shown, and the open
+// dialog's pair that offers every file.
+inline constexpr char kMenuUndo[] = "\xB3\xB7\xCF\xFA\xC9\xCF\xD2\xBB\xB4\xCE\xD0\xDE\xB8\xC4";  // 撤销上一次修改
+inline constexpr char kMenuRestore[] = "\xBB\xB9\xD4\xAD\xD4\xAD\xCA\xBC\xCE\xC4\xBC\xFE";  // 还原原始文件
+// 打开备份所在文件夹
+inline constexpr char kMenuShowBackupFolder[] =
+    "\xB4\xF2\xBF\xAA\xB1\xB8\xB7\xDD\xCB\xF9\xD4\xDA\xCE\xC4\xBC\xFE\xBC\xD0";
+inline constexpr char kMenuCopyLog[] = "\xB8\xB4\xD6\xC6\xC8\xD5\xD6\xBE";  // 复制日志
+inline constexpr char kDialogAllFiles[] = "\xCB\xF9\xD3\xD0\xCE\xC4\xBC\xFE (*.*)";  // 所有文件 (*.*)
+inline constexpr char kDialogAllFilesPattern[] = "*.*";
+
 }  // namespace quorvel::patching::texts

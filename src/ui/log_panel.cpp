@@ -35,7 +35,21 @@ void LogPanel::writeLine(const Text& text) {
         }
         if (!piece.empty()) toolkit_.drawText(canvas_, 0, nextLineTop_, piece);
         nextLineTop_ += h + 2;
+        lines_.push_back(piece);
+        if (lines_.size() > kKeptLines) lines_.pop_front();
     }
+}
+
+Text LogPanel::text() const {
+    std::size_t size = 0;
+    for (const Text& line : lines_) size += line.size() + 1;
+    Text joined;
+    joined.reserve(size);
+    for (const Text& line : lines_) {
+        joined += line;
+        joined += '\n';
+    }
+    return joined;
 }
 
 }  // namespace quorvel::ui

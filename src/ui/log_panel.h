@@ -1,8 +1,11 @@
 #pragma once
 // The log panel: every message drawn as a new line under the last one on
 // the canvas 画板1; when the strip is full its content moves up by just the
-// room the new line needs. No line is stored: a line exists only as pixels.
+// room the new line needs. Beside the pixels the panel keeps the text of
+// its last kKeptLines lines, for copying; drawing never reads it.
 
+#include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "convert/text.h"
@@ -17,6 +20,8 @@ std::vector<Text> splitLogLines(const Text& text);
 
 class LogPanel {
 public:
+    static constexpr std::size_t kKeptLines = 10000;
+
     LogPanel(Toolkit& toolkit, Component canvas) : toolkit_(toolkit), canvas_(canvas) {}
 
     // Draws `text` as one line per piece at the bottom of what is written so
@@ -26,10 +31,16 @@ public:
     // The y at which the next line starts.
     int nextLineTop() const { return nextLineTop_; }
 
+    // The last kKeptLines lines written (one per piece), oldest first.
+    const std::deque<Text>& lines() const { return lines_; }
+    // The kept lines as one text, each followed by LF; empty when none.
+    Text text() const;
+
 private:
     Toolkit& toolkit_;
     Component canvas_;
     int nextLineTop_ = 0;
+    std::deque<Text> lines_;
 };
 
 }  // namespace quorvel::ui

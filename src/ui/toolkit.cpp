@@ -56,6 +56,24 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// A label's caption as DrawText shows it: "&&" draws "&", "&x" draws x
+// (underlined), a last lone "&" draws nothing. "&" (0x26) is never the
+// second byte of a GBK character.
+Text withoutPrefixes(const Text& caption) {
+    Text shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (++i == caption.size()) break;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// The display is painted at most this often while the work runs, so that
+// painting never costs the work itself much.
+constexpr std::chrono::milliseconds kPaintInterval{40};
+
 int clampPlace(int value) { return std::clamp(value, Toolkit::kMinPlace, Toolkit::kMaxPlace); }
 int clampSize(int value) { return std::clamp(value, 0, Toolkit::kMaxSize); }
 
@@ -127,6 +145,25 @@ void Toolkit::setGeometryField(Component c, int Geometry::*field, int value) {
     Geometry g = geometry(c);
     g.*field = value;
     portSetGeometry(c, g);
+    if (field == &Geometry::width) refreshToolTip(c);
+}
+
+void Toolkit::refreshToolTip(Component c) {
+    Held& h = held(c);
+    Text shown;
+    if (h.kind == ComponentKind::Label) {
+        shown = withoutPrefixes(h.caption);
+    } else if (h.kind == ComponentKind::DropDown) {
+        const int selected = portSelection(c);
+        shown = inList(c, selected) ? h.entries[static_cast<std::size_t>(selected)] : h.placeholder;
+    } else {
+        return;
+    }
+    Text tip;
+    if (!shown.empty() && portTextWidth(c, shown) > portTextRoom(c)) tip = shown;
+    if (tip == h.toolTip) return;
+    h.toolTip = tip;
+    portSetToolTip(c, tip);
 }
 
 void Toolkit::setLeft(Component c, int value) { setGeometryField(c, &Geometry::left, clampPlace(value)); }
@@ -152,6 +189,7 @@ Text Toolkit::tag(Component c) const {
 void Toolkit::setCaption(Component c, const Text& caption) {
     held(c).caption = caption;
     portSetCaption(c, caption);
+    refreshToolTip(c);
 }
 
 void Toolkit::setTextColour(Component label, Colour colour) {
@@ -176,8 +214,14 @@ Component Toolkit::copyComponent(Component templateComponent) {
 }
 
 void Toolkit::addEntry(Component dropDown, const Text& entry) {
-    held(dropDown).entries.push_back(entry);
+    Held& h = held(dropDown);
+    h.entries.push_back(entry);
     portAddEntry(dropDown, entry);
+    const int width = portTextWidth(dropDown, entry);
+    if (width > h.listTextWidth) {
+        h.listTextWidth = width;
+        portSetListWidth(dropDown, width);
+    }
 }
 
 bool Toolkit::inList(Component dropDown, int index) const {
@@ -195,6 +239,15 @@ int Toolkit::selection(Component dropDown) const {
 
 void Toolkit::setSelection(Component dropDown, int index) {
     portSetSelection(dropDown, inList(dropDown, index) ? index : -1);
+    refreshToolTip(dropDown);
+}
+
+void Toolkit::setPlaceholder(Component dropDown, const Text& text) {
+    Held& h = held(dropDown);
+    if (h.kind != ComponentKind::DropDown) return;
+    h.placeholder = text;
+    portSetPlaceholder(dropDown, text);
+    refreshToolTip(dropDown);
 }
 
 int Toolkit::selectByText(Component dropDown, const Text& prefix) {
@@ -202,6 +255,7 @@ int Toolkit::selectByText(Component dropDown, const Text& prefix) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (beginsWithIgnoringCase(list[i], prefix)) {
             portSetSelection(dropDown, static_cast<int>(i));
+            refreshToolTip(dropDown);
             return static_cast<int>(i);
         }
     }
@@ -225,9 +279,15 @@ bool Toolkit::registerDropTarget() {
     return true;
 }
 
+std::vector<FilterPair> Toolkit::dialogPairs() const {
+    std::vector<FilterPair> pairs = parseDialogFilter(dialogFilter_);
+    if (!dialogLastPair_.description.empty()) pairs.push_back(dialogLastPair_);
+    return pairs;
+}
+
 int Toolkit::showOpenDialog() {
     Text chosen;
-    if (!portOpenFileDialog(parseDialogFilter(dialogFilter_), dialogFileName_, chosen)) return 0;
+    if (!portOpenFileDialog(dialogPairs(), dialogFileName_, chosen)) return 0;
     dialogFileName_ = chosen;
     return 1;
 }
@@ -252,12 +312,46 @@ void Toolkit::drawText(Component canvas, int x, int y, const Text& text) {
     portDrawText(canvas, x, y, text);
 }
 
+void Toolkit::beginProgress(const Text& text) {
+    if (progressDepth_++ > 0) return;
+    progressText_ = text;
+    progressPercent_ = -1;
+    progressShown_ = false;
+    progressStarted_ = portNow();
+}
+
+void Toolkit::setProgress(int percent) {
+    if (progressDepth_ == 0) return;
+    percent = std::clamp(percent, 0, 100);
+    const auto now = portNow();
+    if (!progressShown_) {
+        if (now - progressStarted_ < kProgressDelay) return;
+        portShowProgress(progressText_);
+        progressShown_ = true;
+        lastPaint_ = now - kPaintInterval;
+    }
+    if (percent != progressPercent_) {
+        progressPercent_ = percent;
+        portSetProgress(percent);
+    }
+    if (now - lastPaint_ >= kPaintInterval) {
+        lastPaint_ = now;
+        portPaintNow();
+    }
+}
+
+void Toolkit::endProgress() {
+    if (progressDepth_ == 0 || --progressDepth_ > 0) return;
+    if (progressShown_) portHideProgress();
+    progressShown_ = false;
+}
+
 void Toolkit::raiseButtonClicked() {
-    if (sink_ != nullptr) sink_->onButtonClicked();
+    if (sink_ != nullptr && !progressActive()) sink_->onButtonClicked();
 }
 
 void Toolkit::raiseFilesDropped(const std::vector<Text>& paths) {
-    if (sink_ == nullptr || !dropRegistered_ || paths.empty()) return;
+    if (sink_ == nullptr || !dropRegistered_ || paths.empty() || progressActive()) return;
     if (paths.size() == 1) {
         sink_->onFilesDropped(paths.front());
         return;
@@ -268,13 +362,45 @@ void Toolkit::raiseFilesDropped(const std::vector<Text>& paths) {
 }
 
 void Toolkit::raiseEntryChosen(Component dropDown) {
-    if (sink_ == nullptr) return;
-    portPost([this, dropDown] { sink_->onEntryChosen(dropDown); });
+    if (sink_ == nullptr || progressActive()) return;
+    if (exists(dropDown)) refreshToolTip(dropDown);
+    portPost([this, dropDown] {
+        if (!progressActive()) sink_->onEntryChosen(dropDown);
+    });
 }
 
 void Toolkit::userEditedText(Component editBox, const Text& text) {
     const auto found = held_.find(editBox);
     if (found != held_.end()) found->second.text = text;
+}
+
+void Toolkit::raiseTextEntered(Component editBox) {
+    if (sink_ == nullptr || progressActive() || !exists(editBox) || kind(editBox) != ComponentKind::EditBox) return;
+    sink_->onTextEntered(editBox);
+}
+
+bool Toolkit::raiseShortcut(Shortcut shortcut) {
+    const Component focused = portFocus();
+    const ComponentKind where = exists(focused) ? kind(focused) : ComponentKind::Window;
+    const bool counts = shortcut == Shortcut::Undo ? where != ComponentKind::EditBox
+                                                   : where == ComponentKind::Canvas;
+    if (!counts) return false;
+    if (sink_ != nullptr && !progressActive()) sink_->onShortcut(shortcut);
+    return true;
+}
+
+void Toolkit::raiseContextMenu(Component where) {
+    if (sink_ == nullptr || progressActive() || menu_.empty() || !exists(where)) return;
+    const ComponentKind k = kind(where);
+    if (k != ComponentKind::Canvas && k != ComponentKind::Window && k != ComponentKind::GroupBox &&
+        k != ComponentKind::Label) {
+        return;
+    }
+    const int chosen = portShowMenu(menu_);
+    if (chosen < 0 || chosen >= static_cast<int>(menu_.size())) return;
+    portPost([this, chosen] {
+        if (!progressActive()) sink_->onMenuChosen(chosen);
+    });
 }
 
 }  // namespace quorvel::ui

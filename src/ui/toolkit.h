@@ -6,11 +6,15 @@
 //  * What the layer provides (public, non-virtual): the form's components by
 //    their form names, component properties with their limits applied,
 //    copies of templates, drop-down operations, the path box, the caption,
-//    the screen, the message box, the drop target, the open-file dialog and
-//    the canvas drawing of the log panel. Rules that do not depend on a
-//    toolkit (limits, tags, the one-line path box, select-by-text, the
-//    dialog's filter form, joining dropped paths, the order of events) are
-//    applied here, once.
+//    the screen, the message and question boxes, the drop target, the
+//    open-file dialog, the canvas drawing of the log panel, the context
+//    menu, the key shortcuts, the clipboard, the progress display, the
+//    drop-downs' placeholder texts and list widths, and the tooltips that
+//    show a cut text whole. Rules that do not depend on a toolkit (limits,
+//    tags, the one-line path box, select-by-text, the dialog's filter form,
+//    joining dropped paths, the order of events, where a shortcut or the
+//    menu counts, when progress shows, when a text is cut) are applied
+//    here, once.
 //  * What each backend must provide (private, pure virtual, named port*):
 //    plain mappings onto one toolkit's widgets. A backend raises the
 //    program's events through the protected raise* functions, reports the
@@ -36,12 +40,19 @@
 //    queues the event through portPost.
 //  * A selection the program makes (setSelection, selectByText) never
 //    raises "entry chosen", now or later.
+//  * "text entered", "shortcut" and "menu chosen": the first two reach the
+//    program while the backend reports them; a menu choice goes through
+//    the event queue once the menu has closed.
+//  * While progress is shown (beginProgress .. endProgress) every event of
+//    the user's is dropped, also one still waiting in the queue: no other
+//    pick, drop or open starts in the middle of the work.
 //
 // Texts are GBK byte strings on both sides; a backend converts them only
 // where it draws them or hands them to the system.
 //
 // An operation on a component that does not exist throws std::out_of_range.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -114,7 +125,14 @@ struct FilterPair {
 // then "|" separates description from pattern. Empty text: no pairs.
 std::vector<FilterPair> parseDialogFilter(const Text& filter);
 
-// The program's four events. The layer calls these; a backend never does.
+// The key shortcuts the window knows.
+enum class Shortcut {
+    Undo,  // Ctrl+Z anywhere but in the path box, which keeps its own undo
+    Copy,  // Ctrl+C on the log panel
+};
+
+// The program's events. The layer calls these; a backend never does. The
+// last three do nothing unless the program listens for them.
 class EventSink {
 public:
     virtual ~EventSink() = default;
@@ -123,6 +141,12 @@ public:
     // `paths`: one path, or several each followed by CR LF.
     virtual void onFilesDropped(const Text& paths) = 0;
     virtual void onEntryChosen(Component dropDown) = 0;
+    // Enter pressed in the edit box; its text() is what the user typed.
+    virtual void onTextEntered(Component) {}
+    virtual void onShortcut(Shortcut) {}
+    // Entry `index` of the context menu chosen, counted as setContextMenu
+    // listed them.
+    virtual void onMenuChosen(int) {}
 };
 
 class Toolkit {
@@ -205,6 +229,15 @@ public:
     // of ASCII letters; leaves the selection alone when none does. Returns
     // the entry selected or -1. Raises no event.
     int selectByText(Component dropDown, const Text& prefix);
+    // The text a closed drop-down shows while nothing is selected; not an
+    // entry, so nothing can be chosen from it and the selection stays -1.
+    // Empty: none.
+    void setPlaceholder(Component dropDown, const Text& text);
+    const Text& placeholder(Component dropDown) const { return held(dropDown).placeholder; }
+    // The width, in the drop-down's font, of its widest entry: the opened
+    // list is at least this wide (plus its margins), the closed box keeps
+    // its own width. 0 with no entries.
+    int listTextWidth(Component dropDown) const { return held(dropDown).listTextWidth; }
 
     // --- The path box -----------------------------------------------------
     // The box holds one line: a text with a line break keeps what stands
@@ -223,6 +256,49 @@ public:
     // Shows a message box with no owner, OK only, no icon; returns when
     // dismissed.
     void messageBox(const Text& text, const Text& title) { portMessageBox(text, title); }
+    // Shows a modal question box with Yes and No over the window; returns
+    // true for Yes, false for No or when the box was closed.
+    bool askYesNo(const Text& text, const Text& title) { return portAskYesNo(text, title); }
+
+    // --- Clipboard and the system's file browser -------------------------
+    // Puts `text` (GBK, lines separated by LF) on the clipboard as text,
+    // with the system's line ends.
+    void setClipboardText(const Text& text) { portSetClipboardText(text); }
+    // Opens the system's file browser on `folder`; false when the system
+    // refuses (an empty text is refused here).
+    bool showFolder(const Text& folder) { return !folder.empty() && portShowFolder(folder); }
+
+    // --- Context menu -------------------------------------------------------
+    // The entries the menu shows on a right click on the log panel or the
+    // window's face, in order; no entries, no menu. A choice raises
+    // onMenuChosen with its index.
+    void setContextMenu(std::vector<Text> entries) { menu_ = std::move(entries); }
+    const std::vector<Text>& contextMenu() const { return menu_; }
+
+    // --- Progress -------------------------------------------------------------
+    // Starts long work described by `text`: from now until endProgress the
+    // user's events are dropped. The display shows once the work has run
+    // for kProgressDelay, at the first setProgress after that. Nested
+    // begin/end pairs count as the outermost one.
+    static constexpr std::chrono::milliseconds kProgressDelay{500};
+    void beginProgress(const Text& text);
+    // Reports `percent` done (clamped to 0..100) and keeps the window
+    // painted. Ignored outside beginProgress .. endProgress.
+    void setProgress(int percent);
+    // Ends the work: the display goes and the user's events count again.
+    // Ignored without a beginProgress.
+    void endProgress();
+    // True between beginProgress and its endProgress.
+    bool progressActive() const { return progressDepth_ > 0; }
+    // True while the display is shown.
+    bool progressShown() const { return progressShown_; }
+
+    // --- Texts cut by the layout ------------------------------------------------
+    // The tooltip a label or drop-down shows on hover: its whole text when
+    // the text is wider than the room the component shows it in, else
+    // empty. Kept up to date by every change of caption, width, selection
+    // or placeholder.
+    const Text& toolTip(Component c) const { return held(c).toolTip; }
 
     // --- Drop target ------------------------------------------------------
     // Registers the window as a target for dropped files; false when the
@@ -234,9 +310,14 @@ public:
     const Text& dialogFilter() const { return dialogFilter_; }
     // The full path chosen last; empty until the first choice.
     const Text& dialogFileName() const { return dialogFileName_; }
-    // Shows the dialog modally: one existing file, the filter's first pair
-    // selected, starting at the path chosen last. Returns 1 when a file was
-    // chosen (dialogFileName() then holds it), 0 otherwise.
+    // A pair offered after the filter's own pairs (the program's "all
+    // files"); an empty description offers none.
+    void setDialogLastPair(const FilterPair& pair) { dialogLastPair_ = pair; }
+    // The pairs the dialog offers: the filter's, then the last pair.
+    std::vector<FilterPair> dialogPairs() const;
+    // Shows the dialog modally: one existing file, the first of
+    // dialogPairs() selected, starting at the path chosen last. Returns 1
+    // when a file was chosen (dialogFileName() then holds it), 0 otherwise.
     int showOpenDialog();
 
     // --- Canvas (the log panel's surface) -----------------------------------
@@ -265,6 +346,17 @@ protected:
     // `text` (GBK), never for the program's own setText. Ignored for a
     // component that does not exist.
     void userEditedText(Component editBox, const Text& text);
+    // Enter pressed in an edit box. Ignored for other kinds.
+    void raiseTextEntered(Component editBox);
+    // The shortcut's keys pressed, with focus() where they went. Returns
+    // true when the shortcut counts there (the backend then swallows the
+    // keys), false when they belong to the focused component.
+    bool raiseShortcut(Shortcut shortcut);
+    // The user asked for the context menu (a right click, the menu key) on
+    // component `where`. On the log panel and the window's face (the
+    // window, a group box, a label) the menu shows through portShowMenu and a choice
+    // is queued; elsewhere nothing happens.
+    void raiseContextMenu(Component where);
 
     struct Geometry {
         int left, top, width, height;
@@ -327,6 +419,39 @@ private:
     virtual void portFillStrip(Component canvas, int top, int height) = 0;
     virtual void portDrawText(Component canvas, int x, int y, const Text& text) = 0;
 
+    // Modal question box with Yes and No; true for Yes.
+    virtual bool portAskYesNo(const Text& text, const Text& title) = 0;
+    // Put the text on the clipboard; LF becomes the system's line end.
+    virtual void portSetClipboardText(const Text& text) = 0;
+    // Open the system's file browser on the folder; false when refused.
+    virtual bool portShowFolder(const Text& folder) = 0;
+    // Show a pop-up menu of `entries` at the mouse pointer and wait for it
+    // to close; returns the index chosen, -1 for none.
+    virtual int portShowMenu(const std::vector<Text>& entries) = 0;
+    // Show the progress display over the window with `text` at 0 %; set its
+    // percentage; take it away.
+    virtual void portShowProgress(const Text& text) = 0;
+    virtual void portSetProgress(int percent) = 0;
+    virtual void portHideProgress() = 0;
+    // Paint what waits to be painted, and handle nothing else the system
+    // has queued (no input, no posted task); returns at once.
+    virtual void portPaintNow() = 0;
+    // Show `text` in the closed drop-down while it has no selection.
+    virtual void portSetPlaceholder(Component dropDown, const Text& text) = 0;
+    // The width `text` takes drawn plainly (no "&" prefixes) in the font of
+    // `c`, a label or drop-down; the layer's pixels.
+    virtual int portTextWidth(Component c, const Text& text) const = 0;
+    // The width of the area a label or closed drop-down draws its text in.
+    virtual int portTextRoom(Component c) const = 0;
+    // Show `tip` when the pointer rests on the label or drop-down; empty:
+    // no tooltip.
+    virtual void portSetToolTip(Component c, const Text& tip) = 0;
+    // Make the opened list wide enough for entries `textWidth` wide; never
+    // narrower than the closed box.
+    virtual void portSetListWidth(Component dropDown, int textWidth) = 0;
+    // The time progress is measured by; backends keep the steady clock.
+    virtual std::chrono::steady_clock::time_point portNow() const { return std::chrono::steady_clock::now(); }
+
     // What the layer holds of one component.
     struct Held {
         ComponentKind kind = ComponentKind::Window;
@@ -336,7 +461,10 @@ private:
         Colour textColour = kDefaultColour;
         Colour backgroundColour = kDefaultColour;
         std::vector<Text> entries;  // drop-downs only
+        Text placeholder;           // drop-downs only
+        int listTextWidth = 0;      // drop-downs only
         Text text;                  // edit boxes only
+        Text toolTip;               // labels and drop-downs only
     };
 
     // Returns what is held of `c`; throws std::out_of_range when `c` does
@@ -351,6 +479,8 @@ private:
     void create(const ComponentDesign& design, Component copiedFrom);
     // True when `index` names an entry of the drop-down's list.
     bool inList(Component dropDown, int index) const;
+    // Gives a label or drop-down the tooltip its shown text needs now.
+    void refreshToolTip(Component c);
 
     Form form_;
     EventSink* sink_ = nullptr;
@@ -359,7 +489,29 @@ private:
     std::map<Component, Text> tags_;
     Text dialogFilter_ = "*.*|*.*";
     Text dialogFileName_;
+    FilterPair dialogLastPair_;
     bool dropRegistered_ = false;
+    std::vector<Text> menu_;
+    int progressDepth_ = 0;
+    bool progressShown_ = false;
+    Text progressText_;
+    int progressPercent_ = -1;
+    std::chrono::steady_clock::time_point progressStarted_{};
+    std::chrono::steady_clock::time_point lastPaint_{};
+};
+
+// Progress for one piece of long work: begins at construction, ends at
+// destruction (also when the work throws); call it with each percentage.
+class ProgressScope {
+public:
+    ProgressScope(Toolkit& toolkit, const Text& text) : toolkit_(toolkit) { toolkit_.beginProgress(text); }
+    ~ProgressScope() { toolkit_.endProgress(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void operator()(int percent) { toolkit_.setProgress(percent); }
+
+private:
+    Toolkit& toolkit_;
 };
 
 }  // namespace quorvel::ui

@@ -25,10 +25,12 @@ TEST_F(EventsTest, CancelledDialogChangesNothing) {
     EXPECT_EQ(pathBox(), "");
     EXPECT_EQ(session().targetFile, nullptr);
     ASSERT_EQ(toolkit.dialogsShown().size(), 1u);
-    // The profile's 文件名 is the dialog's filter.
-    ASSERT_EQ(toolkit.dialogsShown()[0].filter.size(), 1u);
+    // The profile's 文件名 is the dialog's filter, then every file.
+    ASSERT_EQ(toolkit.dialogsShown()[0].filter.size(), 2u);
     EXPECT_EQ(toolkit.dialogsShown()[0].filter[0].description, "save.dat");
     EXPECT_EQ(toolkit.dialogsShown()[0].filter[0].pattern, "save.dat");
+    EXPECT_EQ(utf8(toolkit.dialogsShown()[0].filter[1].description), "所有文件 (*.*)");
+    EXPECT_EQ(toolkit.dialogsShown()[0].filter[1].pattern, "*.*");
 }
 
 TEST_F(EventsTest, ChosenFileLoadsAndIsTheNextStartPath) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,12 +62,13 @@ protected:
     std::string pathBeside(const std::string& name) const { return gbkPath(dir.path() / pathFromUtf8(name)); }
     std::string target(const std::string& name = "target.bin") const { return dir.read(name); }
 
-    // Starts the program in the scratch folder: the start-up runs.
-    void start() {
+    // Starts the program in the scratch folder: the start-up runs. A
+    // `startTarget` stands for the program's first argument.
+    void start(std::optional<Text> startTarget = std::nullopt) {
         const Text folder = gbkPath(dir.path());
         ASSERT_TRUE(platform::setCurrentDirectory(folder));
         program = app::startProgram(toolkit, platform::ProgramLocation{folder, kProgramFileName},
-                                    kContactNumber);
+                                    kContactNumber, std::move(startTarget));
     }
 
     patching::Session& session() const { return program->state.session; }

@@ -24,6 +24,11 @@ public:
     void userClickOpen() override { toolkit_.userClickOpen(); }
     void userDropFiles(const std::vector<Text>& paths) override { toolkit_.userDropFiles(paths); }
     void userTypeText(Component editBox, const Text& text) override { toolkit_.userTypeText(editBox, text); }
+    void userPressEnter(Component editBox) override { toolkit_.userPressEnter(editBox); }
+    void userPressShortcut(Component c, Shortcut shortcut) override {
+        toolkit_.setFocus(c);
+        toolkit_.userPressShortcut(shortcut);
+    }
 
     Text shownCaption(Component c) const override { return toolkit_.caption(c); }
     std::vector<Text> shownEntries(Component dropDown) const override { return toolkit_.entries(dropDown); }
@@ -36,6 +41,12 @@ public:
         }
         return false;
     }
+    Text shownToolTip(Component c) const override {
+        const std::vector<Text> set = toolkit_.toolTipsSet(c);
+        return set.empty() ? Text() : set.back();
+    }
+    Text shownPlaceholder(Component dropDown) const override { return toolkit_.placeholder(dropDown); }
+    Text shownClipboardText() const override { return toolkit_.clipboardText(); }
 
 private:
     HeadlessToolkit toolkit_;

@@ -163,5 +163,37 @@ TEST_F(Log, LongLineStaysOneLine) {
     EXPECT_EQ(log.nextLineTop(), 14);
 }
 
+// --- The text kept beside the pixels ----------------------------------------------
+
+TEST_F(Log, KeepsEveryPieceAsALineLongAfterItLeftTheCanvas) {
+    log.writeLine(quorvel::test::gbk("→ 已读取到修改文件"));
+    log.writeLine("a\r\nb");
+    log.writeLine("");
+    write(3);
+    const std::vector<Text> kept = {quorvel::test::gbk("→ 已读取到修改文件"), "a", "b", "", "line 1", "line 2",
+                                    "line 3"};
+    EXPECT_EQ(std::vector<Text>(log.lines().begin(), log.lines().end()), kept);
+    EXPECT_EQ(log.text(), quorvel::test::gbk("→ 已读取到修改文件") + "\na\nb\n\nline 1\nline 2\nline 3\n");
+    EXPECT_EQ(toolkit.canvasLines(f.画板1).size(), 3u) << "only what fits is drawn";
+}
+
+TEST_F(Log, KeepsOnlyTheLastLinesAndDrawsAsBefore) {
+    const std::size_t written = LogPanel::kKeptLines + 5;
+    for (std::size_t i = 0; i < written; ++i) log.writeLine(std::to_string(i));
+    ASSERT_EQ(log.lines().size(), LogPanel::kKeptLines);
+    EXPECT_EQ(log.lines().front(), "5");
+    EXPECT_EQ(log.lines().back(), std::to_string(written - 1));
+    // The canvas shows the last four lines where it always has.
+    const auto last = [&](std::size_t back) { return std::to_string(written - back); };
+    EXPECT_EQ(toolkit.canvasLines(f.画板1),
+              (std::vector<Line>{{2, last(4)}, {16, last(3)}, {30, last(2)}, {44, last(1)}}));
+    EXPECT_EQ(toolkit.drawCalls(f.画板1).size(), written);
+}
+
+TEST_F(Log, NothingWrittenNothingKept) {
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.text(), "");
+}
+
 }  // namespace
 }  // namespace quorvel::ui::test

@@ -19,6 +19,9 @@ struct RecordingSink : EventSink {
     std::vector<Text> drops;
     std::vector<Component> choices;
     std::vector<int> selectionsAtChoice;
+    std::vector<Component> textsEntered;
+    std::vector<Shortcut> shortcuts;
+    std::vector<int> menuChoices;
     HeadlessToolkit* toolkit = nullptr;
 
     void onCreated() override {
@@ -30,6 +33,14 @@ struct RecordingSink : EventSink {
     void onEntryChosen(Component dropDown) override {
         choices.push_back(dropDown);
         if (toolkit != nullptr) selectionsAtChoice.push_back(toolkit->selection(dropDown));
+    }
+    void onTextEntered(Component editBox) override { textsEntered.push_back(editBox); }
+    void onShortcut(Shortcut shortcut) override { shortcuts.push_back(shortcut); }
+    void onMenuChosen(int index) override { menuChoices.push_back(index); }
+    // True when no event of the user's reached the program.
+    bool heardNothing() const {
+        return buttonClicks == 0 && drops.empty() && choices.empty() && textsEntered.empty() &&
+               shortcuts.empty() && menuChoices.empty();
     }
 };
 

@@ -53,6 +53,34 @@ bool HeadlessToolkit::portOpenFileDialog(const std::vector<FilterPair>& filter, 
     return true;
 }
 
+bool HeadlessToolkit::portAskYesNo(const Text& text, const Text& title) {
+    questions_.push_back({text, title});
+    if (answers_.empty()) return false;
+    const bool yes = answers_.front();
+    answers_.pop_front();
+    return yes;
+}
+
+bool HeadlessToolkit::portShowFolder(const Text& folder) {
+    folders_.push_back(folder);
+    return folderAnswer_;
+}
+
+int HeadlessToolkit::portShowMenu(const std::vector<Text>& entries) {
+    menus_.push_back(entries);
+    if (menuChoices_.empty()) return -1;
+    const int chosen = menuChoices_.front();
+    menuChoices_.pop_front();
+    return chosen;
+}
+
+int HeadlessToolkit::portTextWidth(Component c, const Text& text) const {
+    at(c);
+    return kByteWidth * static_cast<int>(text.size());
+}
+
+std::vector<Text> HeadlessToolkit::toolTipsSet(Component c) const { return at(c).toolTips; }
+
 int HeadlessToolkit::portTextHeight(Component canvas, const Text&) const {
     at(canvas);  // a canvas that does not exist has no font either
     return kTextHeight;

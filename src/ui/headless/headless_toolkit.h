@@ -1,12 +1,15 @@
 #pragma once
 // A toolkit backend with no display: components are plain records of their
-// place, size, visibility and selection, every text is 12 pixels high, the
-// dialog and the drop-target registration answer from a script, and what is
-// drawn on a canvas, and every message box and dialog, is recorded so that
-// tests can read it back. Captions, entries, texts and colours it leaves to
+// place, size, visibility and selection, every text is 12 pixels high and 6
+// pixels wide per byte, the dialog, the question box, the context menu and
+// the drop-target registration answer from a script, and what is drawn on
+// a canvas, every message box, dialog, clipboard text, folder shown,
+// tooltip and progress step is recorded so that tests can read it back.
+// Its clock is the steady clock unless a test takes it over. Captions, entries, texts and colours it leaves to
 // the layer, which answers for them. It holds no program logic: the layer
 // and the program above it decide everything.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@ namespace quorvel::ui {
 class HeadlessToolkit : public Toolkit {
 public:
     static constexpr int kTextHeight = 12;
+    static constexpr int kByteWidth = 6;
 
     // One text drawn on a canvas, at its place in the backing image.
     struct Drawn {
@@ -41,6 +45,13 @@ public:
         std::vector<FilterPair> filter;
         Text startPath;
     };
+    // What the progress display went through, in order.
+    struct ProgressStep {
+        enum Kind { Shown, Percent, Painted, Hidden } kind;
+        int percent;  // Percent only
+        Text text;    // Shown only
+        bool operator==(const ProgressStep&) const = default;
+    };
 
     // --- Scripting ------------------------------------------------------
     // The primary screen's size; 1920 x 1080 unless set.
@@ -52,6 +63,19 @@ public:
     void queueDialogChoice(const Text& path) { dialogAnswers_.emplace_back(path); }
     // The next dialog is cancelled. An empty queue cancels as well.
     void queueDialogCancel() { dialogAnswers_.emplace_back(std::nullopt); }
+    // The next question box is answered Yes (true) or No. An empty queue
+    // answers No.
+    void queueAnswer(bool yes) { answers_.push_back(yes); }
+    // The next context menu closes with entry `index` chosen (-1: none).
+    // An empty queue closes it with none.
+    void queueMenuChoice(int index) { menuChoices_.push_back(index); }
+    // What the system answers when asked to show a folder (true unless set).
+    void setShowFolderAnswer(bool shown) { folderAnswer_ = shown; }
+    // From now on the clock stands still except when advanced.
+    void stopClock() { clock_ = std::chrono::steady_clock::now(); }
+    void advanceClock(std::chrono::milliseconds by) {
+        if (clock_) *clock_ += by;
+    }
 
     // --- The message loop ---------------------------------------------------
     // Runs every event waiting in the queue, in order, as the loop's next
@@ -78,6 +102,14 @@ public:
     void userDropFiles(const std::vector<Text>& paths) { raiseFilesDropped(paths); }
     // Clicks 按钮1.
     void userClickOpen() { raiseButtonClicked(); }
+    // Presses Enter in the edit box.
+    void userPressEnter(Component editBox) { raiseTextEntered(editBox); }
+    // Presses the shortcut's keys with the focus where it is; returns
+    // whether the window took them.
+    bool userPressShortcut(Shortcut shortcut) { return raiseShortcut(shortcut); }
+    // Right-clicks `where`; the menu answers from the script; a choice
+    // reaches the program at the next processEvents().
+    void userOpenContextMenu(Component where) { raiseContextMenu(where); }
 
     // --- What was shown ---------------------------------------------------
     // The designs the layer made components from, in order: the form's,
@@ -88,6 +120,18 @@ public:
     int dropTargetRequests() const { return dropRequests_; }
     const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
     const std::vector<DialogShown>& dialogsShown() const { return dialogs_; }
+    // The question boxes shown, as message boxes.
+    const std::vector<MessageBoxShown>& questionsAsked() const { return questions_; }
+    // Every menu shown, its entries in order.
+    const std::vector<std::vector<Text>>& menusShown() const { return menus_; }
+    // The clipboard's text as last set (LF line ends); empty until set.
+    const Text& clipboardText() const { return clipboard_; }
+    const std::vector<Text>& foldersShown() const { return folders_; }
+    const std::vector<ProgressStep>& progressSteps() const { return progress_; }
+    // The tooltips set on `c`, in order (empty: taken away).
+    std::vector<Text> toolTipsSet(Component c) const;
+    // The list width last asked for the drop-down; 0 until asked.
+    int listWidth(Component dropDown) const { return at(dropDown).listWidth; }
 
     // Every text drawn on `canvas` that is still wholly in its backing image.
     const std::vector<Drawn>& canvasImage(Component canvas) const;
@@ -103,6 +147,8 @@ private:
         Geometry geometry{0, 0, 0, 0};
         bool visible = false;
         int selection = -1;
+        int listWidth = 0;
+        std::vector<Text> toolTips;
         // Canvases only.
         std::vector<Drawn> image;
         std::vector<Drawn> drawCalls;
@@ -145,6 +191,23 @@ private:
     void portFillStrip(Component canvas, int top, int height) override;
     void portDrawText(Component canvas, int x, int y, const Text& text) override;
 
+    bool portAskYesNo(const Text& text, const Text& title) override;
+    void portSetClipboardText(const Text& text) override { clipboard_ = text; }
+    bool portShowFolder(const Text& folder) override;
+    int portShowMenu(const std::vector<Text>& entries) override;
+    void portShowProgress(const Text& text) override { progress_.push_back({ProgressStep::Shown, 0, text}); }
+    void portSetProgress(int percent) override { progress_.push_back({ProgressStep::Percent, percent, {}}); }
+    void portHideProgress() override { progress_.push_back({ProgressStep::Hidden, 0, {}}); }
+    void portPaintNow() override { progress_.push_back({ProgressStep::Painted, 0, {}}); }
+    void portSetPlaceholder(Component dropDown, const Text&) override { at(dropDown); }
+    int portTextWidth(Component c, const Text& text) const override;
+    int portTextRoom(Component c) const override { return at(c).geometry.width; }
+    void portSetToolTip(Component c, const Text& tip) override { at(c).toolTips.push_back(tip); }
+    void portSetListWidth(Component dropDown, int textWidth) override { at(dropDown).listWidth = textWidth; }
+    std::chrono::steady_clock::time_point portNow() const override {
+        return clock_ ? *clock_ : std::chrono::steady_clock::now();
+    }
+
     std::map<Component, State> components_;
     std::vector<ComponentDesign> created_;
     std::deque<std::function<void()>> queue_;
@@ -154,6 +217,15 @@ private:
     std::deque<std::optional<Text>> dialogAnswers_;
     std::vector<DialogShown> dialogs_;
     std::vector<MessageBoxShown> messageBoxes_;
+    std::deque<bool> answers_;
+    std::vector<MessageBoxShown> questions_;
+    std::deque<int> menuChoices_;
+    std::vector<std::vector<Text>> menus_;
+    Text clipboard_;
+    bool folderAnswer_ = true;
+    std::vector<Text> folders_;
+    std::vector<ProgressStep> progress_;
+    std::optional<std::chrono::steady_clock::time_point> clock_;
     Component focus_ = 0;
     bool windowShown_ = false;
     int runCount_ = 0;

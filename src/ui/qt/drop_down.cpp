@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -31,8 +33,20 @@ void DropDown::showPopup() {
         listStyled_ = true;
         setItemDelegate(new EntryDelegate(this));
     }
-    view()->setPalette(listPalette());
+    QAbstractItemView* list = view();
+    list->setPalette(listPalette());
+    // An entry's text, its item margins at both sides, the list's frame and
+    // the scroll bar the list shows when it holds more than fit.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int scrollBar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+    list->setMinimumWidth(std::max(width(), listTextWidth_ + margins + 2 * list->frameWidth() + scrollBar));
     QComboBox::showPopup();
+}
+
+int DropDown::textRoom() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
 }
 
 void DropDown::wheelEvent(QWheelEvent* event) { event->ignore(); }

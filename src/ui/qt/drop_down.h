@@ -24,8 +24,15 @@ public:
     void setBackground(std::optional<QColor> colour);
     std::optional<QColor> background() const { return background_; }
 
-    // Opens the list, giving it the entry height and the background first.
+    // Opens the list, giving it the entry height, the background and the
+    // width its entries need first.
     void showPopup() override;
+    // Makes the opened list wide enough for entries `textWidth` pixels wide
+    // (with the list's margins and scroll bar); the closed box keeps its
+    // width.
+    void setListTextWidth(int textWidth) { listTextWidth_ = textWidth; }
+    // The width of the closed box's text field.
+    int textRoom() const;
 
 protected:
     // Turning the wheel over a closed list must not count as a choice: it
@@ -37,6 +44,7 @@ private:
     // The list is made only when first opened: a profile may have
     // thousands of drop-downs that are never opened.
     bool listStyled_ = false;
+    int listTextWidth_ = 0;
     QPalette listPalette() const;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/qt/main_window.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -72,6 +73,18 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     dropped_(paths);
+}
+
+// A component that has no menu of its own (all but the path box) passes
+// the request on to its parents and so to here.
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenu_) {
+        event->ignore();
+        return;
+    }
+    QWidget* where = event->reason() == QContextMenuEvent::Keyboard ? focusWidget() : childAt(event->pos());
+    event->accept();
+    contextMenu_(where != nullptr ? where : this);
 }
 
 }  // namespace quorvel::ui::qt

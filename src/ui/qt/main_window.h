@@ -23,14 +23,20 @@ public:
     // Starts accepting dropped files on the whole window, its components
     // included; `dropped` then receives the paths of each drop.
     void acceptFileDrops(std::function<void(const std::vector<Text>&)> dropped);
+    // `asked` receives the widget a context menu was asked for on (the one
+    // under the pointer, or the focused one for the menu key), for every
+    // request its components leave to the window.
+    void onContextMenu(std::function<void(QWidget*)> asked) { contextMenu_ = std::move(asked); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     std::function<void(const std::vector<Text>&)> dropped_;
+    std::function<void(QWidget*)> contextMenu_;
 };
 
 }  // namespace quorvel::ui::qt

@@ -2,22 +2,29 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleFactory>
+#include <QUrl>
 #include <algorithm>
 
 #include "ui/qt/drop_down.h"
 #include "ui/qt/item_label.h"
 #include "ui/qt/log_canvas.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/progress_panel.h"
 #include "ui/qt/qt_text.h"
 
 namespace quorvel::ui::qt {
@@ -35,14 +42,24 @@ std::optional<QColor> toQColor(Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
-// "description (pattern pattern)", the form QFileDialog reads its filters in.
+// "description (pattern pattern)", the form QFileDialog reads its filters
+// in. "*.*" means every file, as it does on Windows (here it would miss
+// names without a dot); a description that ends in its own patterns in
+// brackets, "所有文件 (*.*)", does not get them twice.
 QStringList nameFilters(const std::vector<FilterPair>& pairs) {
     QStringList filters;
     for (const FilterPair& pair : pairs) {
         QString patterns = toQString(pair.pattern);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << toQString(pair.description) + QStringLiteral(" (") + patterns.trimmed() +
-                       QLatin1Char(')');
+        patterns = patterns.simplified();
+        QString description = toQString(pair.description);
+        const QString own = QStringLiteral(" (") + patterns + QLatin1Char(')');
+        if (description.endsWith(own)) description.chop(own.size());
+        QStringList each = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& pattern : each) {
+            if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+        }
+        filters << description + QStringLiteral(" (") + each.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }
@@ -64,6 +81,15 @@ QWidget* QtToolkit::widget(Component c) const {
     return found == widgets_.end() ? nullptr : found->second;
 }
 
+Component QtToolkit::componentOf(const QWidget* w) const {
+    for (; w != nullptr; w = w->parentWidget()) {
+        for (const auto& [id, shown] : widgets_) {
+            if (shown == w) return id;
+        }
+    }
+    return 0;
+}
+
 template <typename W>
 W* QtToolkit::as(Component c) const {
     return dynamic_cast<W*>(widget(c));
@@ -78,6 +104,7 @@ QWidget* QtToolkit::makeEditBox(Component c, QWidget* parent) {
     // textEdited: the user's typing only, never setText.
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this, c](const QString& text) { userEditedText(c, toGbk(text)); });
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, c] { raiseTextEntered(c); });
     return edit;
 }
 
@@ -97,16 +124,29 @@ QWidget* QtToolkit::makeDropDown(Component c, QWidget* parent) {
 
 QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent) {
     switch (kind) {
-        case ComponentKind::Window:
+        case ComponentKind::Window: {
             window_ = std::make_unique<MainWindow>();
             windowId_ = c;
+            window_->onContextMenu([this](QWidget* where) { raiseContextMenu(componentOf(where)); });
+            // The path box takes Ctrl+Z and Ctrl+C for its own text before
+            // these see them.
+            auto* undo = new QShortcut(QKeySequence::Undo, window_.get());
+            QObject::connect(undo, &QShortcut::activated, window_.get(), [this] { raiseShortcut(Shortcut::Undo); });
+            auto* copy = new QShortcut(QKeySequence::Copy, window_.get());
+            QObject::connect(copy, &QShortcut::activated, window_.get(), [this] { raiseShortcut(Shortcut::Copy); });
             return window_.get();
+        }
         case ComponentKind::GroupBox: return new QGroupBox(parent);
         case ComponentKind::EditBox: return makeEditBox(c, parent);
         case ComponentKind::Button: return makeButton(parent);
         case ComponentKind::Label: return new ItemLabel(parent);
         case ComponentKind::DropDown: return makeDropDown(c, parent);
-        case ComponentKind::Canvas: return new LogCanvas(parent);
+        case ComponentKind::Canvas: {
+            auto* canvas = new LogCanvas(parent);
+            // A click gives the log panel the focus, for Ctrl+C.
+            canvas->setFocusPolicy(Qt::ClickFocus);
+            return canvas;
+        }
         case ComponentKind::FileDialog:
         case ComponentKind::DropTarget: return nullptr;
     }
@@ -295,6 +335,73 @@ void QtToolkit::portFillStrip(Component canvas, int top, int height) {
 
 void QtToolkit::portDrawText(Component canvas, int x, int y, const Text& text) {
     if (auto* c = as<LogCanvas>(canvas)) c->drawLine(x, y, toQString(text));
+}
+
+bool QtToolkit::portAskYesNo(const Text& text, const Text& title) {
+    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::Yes | QMessageBox::No,
+                    window_.get());
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtToolkit::portSetClipboardText(const Text& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(text));
+}
+
+bool QtToolkit::portShowFolder(const Text& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(folder)));
+}
+
+int QtToolkit::portShowMenu(const std::vector<Text>& entries) {
+    QMenu menu(window_.get());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        menu.addAction(toQString(entries[i]))->setData(static_cast<int>(i));
+    }
+    const QAction* chosen = menu.exec(QCursor::pos());
+    return chosen == nullptr ? -1 : chosen->data().toInt();
+}
+
+void QtToolkit::portShowProgress(const Text& text) {
+    if (!window_) return;
+    if (progress_ == nullptr) progress_ = new ProgressPanel(window_.get());
+    progress_->start(toQString(text));
+}
+
+void QtToolkit::portSetProgress(int percent) {
+    if (progress_ != nullptr) progress_->setPercent(percent);
+}
+
+void QtToolkit::portHideProgress() {
+    if (progress_ != nullptr) progress_->hide();
+}
+
+void QtToolkit::portPaintNow() {
+    // The work runs on this thread: paint, but take no input meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtToolkit::portSetPlaceholder(Component dropDown, const Text& text) {
+    if (auto* d = as<DropDown>(dropDown)) d->setPlaceholderText(toQString(text));
+}
+
+int QtToolkit::portTextWidth(Component c, const Text& text) const {
+    QWidget* w = widget(c);
+    return w == nullptr ? 0 : w->fontMetrics().horizontalAdvance(toQString(text));
+}
+
+int QtToolkit::portTextRoom(Component c) const {
+    if (auto* d = as<DropDown>(c)) return d->textRoom();
+    QWidget* w = widget(c);
+    return w == nullptr ? 0 : w->width();
+}
+
+void QtToolkit::portSetToolTip(Component c, const Text& tip) {
+    if (QWidget* w = widget(c)) w->setToolTip(toQString(tip));
+}
+
+void QtToolkit::portSetListWidth(Component dropDown, int textWidth) {
+    if (auto* d = as<DropDown>(dropDown)) d->setListTextWidth(textWidth);
 }
 
 }  // namespace quorvel::ui::qt

@@ -15,6 +15,7 @@
 namespace quorvel::ui::qt {
 
 class MainWindow;
+class ProgressPanel;
 
 class QtToolkit : public Toolkit {
 public:
@@ -29,6 +30,10 @@ public:
     // Returns the widget of a component; nullptr for the window-less ones
     // and for unknown references.
     QWidget* widget(Component c) const;
+    // Returns the component `w` or its nearest parent shows; 0 for none.
+    Component componentOf(const QWidget* w) const;
+    // The progress display; nullptr until first shown.
+    ProgressPanel* progressPanel() const { return progress_; }
 
 private:
     void portCreate(const ComponentDesign& design) override;
@@ -63,6 +68,20 @@ private:
     void portFillStrip(Component canvas, int top, int height) override;
     void portDrawText(Component canvas, int x, int y, const Text& text) override;
 
+    bool portAskYesNo(const Text& text, const Text& title) override;
+    void portSetClipboardText(const Text& text) override;
+    bool portShowFolder(const Text& folder) override;
+    int portShowMenu(const std::vector<Text>& entries) override;
+    void portShowProgress(const Text& text) override;
+    void portSetProgress(int percent) override;
+    void portHideProgress() override;
+    void portPaintNow() override;
+    void portSetPlaceholder(Component dropDown, const Text& text) override;
+    int portTextWidth(Component c, const Text& text) const override;
+    int portTextRoom(Component c) const override;
+    void portSetToolTip(Component c, const Text& tip) override;
+    void portSetListWidth(Component dropDown, int textWidth) override;
+
     // Makes the widget for a component of `kind` inside `parent`.
     QWidget* makeWidget(Component c, ComponentKind kind, QWidget* parent);
     // The widgets of the kinds that report the user's actions, wired to them.
@@ -77,6 +96,7 @@ private:
     int windowWidth_ = 0;   // outer size, frame and caption included
     int windowHeight_ = 0;
     std::map<Component, QWidget*> widgets_;
+    ProgressPanel* progress_ = nullptr;  // a child of the window
     // Posted tasks run in its thread's event queue; it goes before the
     // widgets do, and tasks still waiting go with it.
     QObject queue_;

@@ -29,12 +29,25 @@ int entryHeight(HFONT font) {
     return metrics.tmHeight + 2;
 }
 
-void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background) {
+// The place an entry's text starts at inside its field.
+constexpr int kTextInset = 2;
+
+void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring& placeholder) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
     RECT area = item.rcItem;
     FillRect(dc, &area, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
-    if (item.itemID == static_cast<UINT>(-1)) return;
+    if (item.itemID == static_cast<UINT>(-1)) {
+        if (placeholder.empty() || (item.itemState & ODS_COMBOBOXEDIT) == 0) return;
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        area.left += kTextInset;
+        DrawTextW(dc, placeholder.c_str(), static_cast<int>(placeholder.size()), &area,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(dc, old);
+        return;
+    }
     const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
     if (length <= 0) return;
     std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
@@ -43,7 +56,7 @@ void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background) {
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    area.left += 2;
+    area.left += kTextInset;
     DrawTextW(dc, entry.c_str(), static_cast<int>(entry.size()), &area,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
@@ -61,6 +74,13 @@ HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size) {
     SendMessageW(box, CB_SETITEMHEIGHT, 0, entryHeight(font));
     SetWindowSubclass(box, &tameWheel, kWheelSubclass, 0);
     return box;
+}
+
+int fieldWidth(HWND dropDown) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(dropDown, &info)) return 0;
+    return static_cast<int>(info.rcItem.right - info.rcItem.left) - kTextInset;
 }
 
 HWND dropDownList(HWND dropDown) {

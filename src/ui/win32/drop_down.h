@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace quorvel::ui::win32 {
 
 // Makes the combo box inside `parent` at `place` with `size` (the parent's
@@ -18,8 +20,12 @@ HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size);
 int entryHeight(HFONT font);
 
 // Draws one entry (or the closed box's field) for WM_DRAWITEM: highlighted
-// when selected, else on `background`, in the combo box's font.
-void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background);
+// when selected, else on `background`, in the combo box's font; a closed
+// box with no selection shows `placeholder` in the grey of disabled text.
+void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring& placeholder);
+
+// Returns the width of the closed box's text field, in the screen's pixels.
+int fieldWidth(HWND dropDown);
 
 // The combo box's list window (where its entries show when open).
 HWND dropDownList(HWND dropDown);

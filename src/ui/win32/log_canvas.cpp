@@ -141,6 +141,9 @@ LRESULT CALLBACK LogCanvas::procedure(HWND window, UINT message, WPARAM wParam, 
             case WM_ERASEBKGND: return 1;  // the bitmap covers every pixel
             case WM_SIZE: canvas->syncSize(); break;
             case WM_PAINT: canvas->paint(); return 0;
+            // A click gives the log panel the focus, for Ctrl+C.
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN: SetFocus(window); break;
             default: break;
         }
     }

@@ -22,6 +22,13 @@ constexpr wchar_t kTaskClass[] = L"QuorvelTasks";
 // of drop-down wParam.
 constexpr UINT kRunTask = WM_APP + 1;
 constexpr UINT kEntryAccepted = WM_APP + 2;
+constexpr UINT_PTR kKeySubclass = 2;
+// The progress display's size in the layer's pixels.
+constexpr int kProgressWidth = 260;
+constexpr int kProgressHeight = 64;
+// WM_PAINT messages handled at most per pump: a window that never validates
+// its area must not hold the work up.
+constexpr int kMaxPaintsPerPump = 64;
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Control identifiers start above the dialog's IDOK/IDCANCEL.
 constexpr int kFirstControlId = 1000;
@@ -89,6 +96,7 @@ Win32Toolkit::Win32Toolkit() {
     dpi_ = screenDpi();
     fonts_ = std::make_unique<Fonts>(dpi_);
     taskWindow_ = CreateWindowExW(0, kTaskClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance(), this);
+    measure_ = CreateCompatibleDC(nullptr);
 }
 
 Win32Toolkit::~Win32Toolkit() {
@@ -99,6 +107,7 @@ Win32Toolkit::~Win32Toolkit() {
     for (auto& [id, w] : widgets_) {
         if (w.brush != nullptr) DeleteObject(w.brush);
     }
+    if (measure_ != nullptr) DeleteDC(measure_);  // deleting a DC leaves its font alone
 }
 
 int Win32Toolkit::scaled(int value) const { return MulDiv(value, dpi_, 96); }
@@ -189,8 +198,9 @@ HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geo
                                    id, instance(), nullptr);
             break;
         case ComponentKind::Label:
-            made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE, x, y, cx, cy, parent,
-                                   id, instance(), nullptr);
+            // SS_NOTIFY: the label sees the pointer, for its tooltip.
+            made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, x, y, cx,
+                                   cy, parent, id, instance(), nullptr);
             break;
         case ComponentKind::DropDown:
             return makeDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy});
@@ -236,6 +246,9 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     }
     if (design.kind == ComponentKind::Canvas) {
         made.canvas = std::make_unique<LogCanvas>(made.window, fonts_->controls());
+    }
+    if (design.kind != ComponentKind::Window && design.kind != ComponentKind::GroupBox) {
+        SetWindowSubclass(made.window, &Win32Toolkit::keyFilter, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
     }
     made.geometry = {design.left, design.top, design.width, design.height};
     if (design.kind == ComponentKind::GroupBox) place(made, made.geometry);
@@ -568,9 +581,20 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item->CtlType != ODT_COMBOBOX) break;
             const Widget* w = find(componentOf(item->hwndItem));
-            drawEntry(*item, w != nullptr && w->brush != nullptr ? w->brush : GetSysColorBrush(COLOR_WINDOW));
+            drawEntry(*item, w != nullptr && w->brush != nullptr ? w->brush : GetSysColorBrush(COLOR_WINDOW),
+                      w != nullptr ? w->placeholder : std::wstring());
             return TRUE;
         }
+        case WM_CONTEXTMENU: {
+            // wParam: the window right-clicked; controls without a menu of
+            // their own pass the message up to here.
+            const Component where = componentOf(reinterpret_cast<HWND>(wParam));
+            raiseContextMenu(where != 0 ? where : componentOf(window));
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (window == mainWindow_ && keyPressed(window, wParam)) return 0;
+            break;
         case WM_DROPFILES:
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -614,6 +638,240 @@ LRESULT CALLBACK Win32Toolkit::taskProcedure(HWND window, UINT message, WPARAM w
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// --- Keys ----------------------------------------------------------------------
+
+bool Win32Toolkit::keyPressed(HWND window, WPARAM key) {
+    const Component c = componentOf(window);
+    if (key == VK_RETURN) {
+        const Widget* w = find(c);
+        if (w == nullptr || w->kind != ComponentKind::EditBox) return false;
+        raiseTextEntered(c);
+        return true;
+    }
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (key == 'Z') return raiseShortcut(Shortcut::Undo);
+    if (key == 'C') return raiseShortcut(Shortcut::Copy);
+    return false;
+}
+
+LRESULT CALLBACK Win32Toolkit::keyFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR toolkit) {
+    auto* self = reinterpret_cast<Win32Toolkit*>(toolkit);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (self->keyPressed(window, wParam)) return 0;
+            break;
+        case WM_CHAR:
+            // The character of a key taken above: an edit box would beep at
+            // Enter, a list would search for Ctrl+Z's.
+            if (wParam == L'\r' || wParam == 0x1A || wParam == 0x03) {
+                const Widget* w = self->find(self->componentOf(window));
+                const bool edit = w != nullptr && w->kind == ComponentKind::EditBox;
+                if (wParam == L'\r' ? edit : !edit) return 0;
+            }
+            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(window, &Win32Toolkit::keyFilter, kKeySubclass); break;
+        default: break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// --- Questions, the clipboard, the file browser, the menu ------------------------
+
+bool Win32Toolkit::portAskYesNo(const Text& text, const Text& title) {
+    return MessageBoxW(mainWindow_, toWide(text).c_str(), toWide(title).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void Win32Toolkit::portSetClipboardText(const Text& text) {
+    std::wstring wide;
+    for (wchar_t c : toWide(text)) {
+        if (c == L'\n') wide += L'\r';
+        wide += c;
+    }
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) return;
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, copy);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(mainWindow_)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    // The clipboard owns the memory once it is set.
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    CloseClipboard();
+}
+
+bool Win32Toolkit::portShowFolder(const Text& folder) {
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(mainWindow_, L"explore", toWide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+int Win32Toolkit::portShowMenu(const std::vector<Text>& entries) {
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), toWide(entries[i]).c_str());
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    if (mainWindow_ != nullptr) SetForegroundWindow(mainWindow_);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
+                                      mainWindow_, nullptr);
+    DestroyMenu(menu);
+    return chosen - 1;
+}
+
+// --- Progress ---------------------------------------------------------------------
+
+void Win32Toolkit::portShowProgress(const Text& text) {
+    if (mainWindow_ == nullptr) return;
+    portHideProgress();
+    RECT client{};
+    GetClientRect(mainWindow_, &client);
+    const int width = std::min<int>(scaled(kProgressWidth), client.right);
+    const int height = scaled(kProgressHeight);
+    progressPanel_ = CreateWindowExW(WS_EX_DLGMODALFRAME, WC_STATICW, L"", WS_CHILD | WS_CLIPSIBLINGS,
+                                     (client.right - width) / 2, (client.bottom - height) / 2, width, height,
+                                     mainWindow_, nullptr, instance(), nullptr);
+    if (progressPanel_ == nullptr) return;
+    const int margin = scaled(8);
+    HWND label = CreateWindowExW(0, WC_STATICW, toWide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                                 margin, margin, width - 2 * margin, scaled(16), progressPanel_, nullptr, instance(),
+                                 nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->controls()), FALSE);
+    progressBar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, margin, margin + scaled(20),
+                                   width - 2 * margin - scaled(6), scaled(18), progressPanel_, nullptr, instance(),
+                                   nullptr);
+    SendMessageW(progressBar_, PBM_SETRANGE32, 0, 100);
+    SendMessageW(progressBar_, PBM_SETPOS, 0, 0);
+    SetWindowPos(progressPanel_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(progressPanel_);
+}
+
+void Win32Toolkit::portSetProgress(int percent) {
+    if (progressBar_ != nullptr) SendMessageW(progressBar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+}
+
+void Win32Toolkit::portHideProgress() {
+    if (progressPanel_ != nullptr) DestroyWindow(progressPanel_);
+    progressPanel_ = nullptr;
+    progressBar_ = nullptr;
+}
+
+int Win32Toolkit::progressPercent() const {
+    if (progressBar_ == nullptr) return -1;
+    return static_cast<int>(SendMessageW(progressBar_, PBM_GETPOS, 0, 0));
+}
+
+void Win32Toolkit::portPaintNow() {
+    // The work runs on this thread: paint, but take no input meanwhile
+    // (messages sent to the window are handled by PeekMessage itself).
+    MSG message{};
+    for (int i = 0; i < kMaxPaintsPerPump && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) {
+        DispatchMessageW(&message);
+    }
+}
+
+// --- Placeholders, tooltips and list widths -------------------------------------------
+
+void Win32Toolkit::portSetPlaceholder(Component dropDown, const Text& text) {
+    Widget* w = find(dropDown);
+    if (w == nullptr || w->kind != ComponentKind::DropDown) return;
+    w->placeholder = toWide(text);
+    InvalidateRect(w->window, nullptr, TRUE);
+}
+
+std::wstring Win32Toolkit::placeholderShown(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? std::wstring() : w->placeholder;
+}
+
+int Win32Toolkit::portTextWidth(Component c, const Text& text) const {
+    const Widget* w = find(c);
+    if (w == nullptr || measure_ == nullptr) return 0;
+    const std::wstring wide = toWide(text);
+    // One memory DC for every measure, its font selected only when it
+    // changes: taking a DC or realising a font each time costs far more
+    // than the measure, with thousands of items at start.
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0));
+    auto [known, added] = measured_.try_emplace({font, wide}, 0);
+    if (!added) return known->second;
+    if (font != measureFont_) {
+        SelectObject(measure_, font);
+        measureFont_ = font;
+    }
+    SIZE size{};
+    GetTextExtentPoint32W(measure_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    known->second = MulDiv(size.cx, 96, dpi_);
+    return known->second;
+}
+
+int Win32Toolkit::portTextRoom(Component c) const {
+    const Widget* w = find(c);
+    if (w == nullptr) return 0;
+    if (w->kind == ComponentKind::DropDown) return MulDiv(fieldWidth(w->window), 96, dpi_);
+    return w->geometry.width;
+}
+
+void Win32Toolkit::portSetToolTip(Component c, const Text& tip) {
+    Widget* w = find(c);
+    if (w == nullptr || mainWindow_ == nullptr) return;
+    if (tips_ == nullptr) {
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow_, nullptr,
+                                instance(), nullptr);
+        if (tips_ == nullptr) return;
+    }
+    std::wstring text = toWide(tip);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(w->window);
+    tool.uId = reinterpret_cast<UINT_PTR>(w->window);
+    tool.lpszText = text.data();
+    if (tip.empty()) {
+        if (w->hasTip) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        w->hasTip = false;
+    } else if (w->hasTip) {
+        SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+        w->hasTip = SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    }
+}
+
+std::wstring Win32Toolkit::toolTipShown(Component c) const {
+    const Widget* w = find(c);
+    if (w == nullptr || tips_ == nullptr || !w->hasTip) return {};
+    std::wstring text(1024, L'\0');
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(w->window);
+    tool.uId = reinterpret_cast<UINT_PTR>(w->window);
+    tool.lpszText = text.data();
+    SendMessageW(tips_, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.resize(text.find(L'\0'));
+    return text;
+}
+
+void Win32Toolkit::portSetListWidth(Component dropDown, int textWidth) {
+    const Widget* w = find(dropDown);
+    if (w == nullptr || w->kind != ComponentKind::DropDown) return;
+    // The entry's text, its inset at both sides, the list's border and the
+    // scroll bar it may show; the system never makes it narrower than the box.
+    const int width = scaled(textWidth) + 2 * 2 + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageW(w->window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+int Win32Toolkit::droppedWidth(Component dropDown) const {
+    const Widget* w = find(dropDown);
+    return w == nullptr ? 0 : static_cast<int>(SendMessageW(w->window, CB_GETDROPPEDWIDTH, 0, 0));
 }
 
 }  // namespace quorvel::ui::win32

@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit.h"
@@ -50,6 +52,17 @@ public:
     int dpi() const { return dpi_; }
     // Returns the layer's pixels `value` in the screen's pixels.
     int scaled(int value) const;
+    // The tooltip shown for a label or drop-down, as the tooltip control
+    // holds it; empty for none.
+    std::wstring toolTipShown(Component c) const;
+    // The text a closed drop-down draws with no selection.
+    std::wstring placeholderShown(Component c) const;
+    // The opened list's width, in the screen's pixels.
+    int droppedWidth(Component dropDown) const;
+    // The progress display's window, its percentage and its text; nullptr,
+    // -1 and empty while it is not shown.
+    HWND progressWindow() const { return progressPanel_; }
+    int progressPercent() const;
 
 private:
     struct Widget {
@@ -65,6 +78,8 @@ private:
         bool listOpen = false;
         bool placementHeld = false;  // `geometry` not yet applied: the window is not shown yet
         bool frameToBottom = false;  // a group's frame must go back beneath a new child
+        bool hasTip = false;
+        std::wstring placeholder;  // drawn by the owner-drawn field
         std::unique_ptr<LogCanvas> canvas;
     };
 
@@ -99,6 +114,26 @@ private:
     void portScrollUp(Component canvas, int pixels) override;
     void portFillStrip(Component canvas, int top, int height) override;
     void portDrawText(Component canvas, int x, int y, const Text& text) override;
+
+    bool portAskYesNo(const Text& text, const Text& title) override;
+    void portSetClipboardText(const Text& text) override;
+    bool portShowFolder(const Text& folder) override;
+    int portShowMenu(const std::vector<Text>& entries) override;
+    void portShowProgress(const Text& text) override;
+    void portSetProgress(int percent) override;
+    void portHideProgress() override;
+    void portPaintNow() override;
+    void portSetPlaceholder(Component dropDown, const Text& text) override;
+    int portTextWidth(Component c, const Text& text) const override;
+    int portTextRoom(Component c) const override;
+    void portSetToolTip(Component c, const Text& tip) override;
+    void portSetListWidth(Component dropDown, int textWidth) override;
+
+    // The keys a control or the window gets: Enter in an edit box, Ctrl+Z
+    // and Ctrl+C; true when they were taken (the control must not see them).
+    bool keyPressed(HWND window, WPARAM key);
+    static LRESULT CALLBACK keyFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR toolkit);
 
     // Window procedures: the main window and group containers (which get
     // their controls' notifications), and the hidden task window.
@@ -141,6 +176,14 @@ private:
     bool settingText_ = false;
     std::map<Component, Widget> widgets_;
     std::map<HWND, Component> byWindow_;
+    HDC measure_ = nullptr;         // a memory DC texts are measured on
+    mutable HGDIOBJ measureFont_ = nullptr;  // the font selected into it
+    // Widths measured so far, by font and text: a profile's option labels
+    // repeat from item to item, and each measure is slow under Wine.
+    mutable std::map<std::pair<HGDIOBJ, std::wstring>, int> measured_;
+    HWND tips_ = nullptr;           // the tooltip control, made at the first tip
+    HWND progressPanel_ = nullptr;  // the progress display, while shown
+    HWND progressBar_ = nullptr;
     std::deque<std::function<void()>> tasks_;
 };
 

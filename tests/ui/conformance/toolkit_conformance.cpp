@@ -25,6 +25,11 @@ void RecordingSink::onEntryChosen(Component dropDown) {
     selectionsAtChoice.push_back(toolkit->selection(dropDown));
 }
 
+void RecordingSink::onTextEntered(Component editBox) {
+    textsEntered.push_back(editBox);
+    textsWhenEntered.push_back(toolkit->text(editBox));
+}
+
 void ToolkitConformance::SetUp() {
     backend = GetParam().make();
     sink.toolkit = &backend->toolkit();
@@ -427,6 +432,90 @@ TEST_P(ToolkitConformance, CanvasDrawsScrollsAndFills) {
 
     toolkit().fillStrip(canvas, 10, h);
     EXPECT_FALSE(backend->inkBetween(canvas, 0, bottom));
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, EnterInThePathBoxReachesTheProgramWithTheTypedText) {
+    const Component pathBox = form().编辑框1;
+    backend->userTypeText(pathBox, gbk("/存档/新文件.dat"));
+    backend->userPressEnter(pathBox);
+    backend->processEvents();
+    EXPECT_EQ(sink.textsEntered, (std::vector<Component>{pathBox}));
+    EXPECT_EQ(sink.textsWhenEntered, (std::vector<Text>{gbk("/存档/新文件.dat")}));
+    EXPECT_EQ(backend->shownText(pathBox), gbk("/存档/新文件.dat")) << "Enter leaves the text as typed";
+    EXPECT_TRUE(sink.drops.empty());
+    EXPECT_EQ(sink.buttonClicks, 0);
+}
+
+TEST_P(ToolkitConformance, ShortcutsReachTheProgramWhereTheyCount) {
+    const Component list = shownDropDown({"a", "b"});
+    struct Case {
+        const char* where;
+        Component focus;
+        Shortcut shortcut;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"undo on a drop-down", list, Shortcut::Undo, true},
+        {"undo on the log panel", form().画板1, Shortcut::Undo, true},
+        {"undo in the path box", form().编辑框1, Shortcut::Undo, false},
+        {"copy on the log panel", form().画板1, Shortcut::Copy, true},
+        {"copy on a drop-down", list, Shortcut::Copy, false},
+        {"copy in the path box", form().编辑框1, Shortcut::Copy, false},
+    };
+    for (const Case& c : cases) {
+        sink.shortcuts.clear();
+        backend->userPressShortcut(c.focus, c.shortcut);
+        backend->processEvents();
+        EXPECT_EQ(sink.shortcuts, c.counts ? std::vector<Shortcut>{c.shortcut} : std::vector<Shortcut>{})
+            << c.where;
+    }
+    EXPECT_TRUE(sink.choices.empty()) << "a key on the drop-down chose an entry";
+}
+
+// --- Shown texts -------------------------------------------------------------------------
+
+TEST_P(ToolkitConformance, CutTextsShowWholeAsTooltips) {
+    const Component label = toolkit().copyComponent(form().标签1);
+    toolkit().setVisible(label, true);
+    const Text longName = gbk("简体中文画面模式与垂直同步设置");
+    toolkit().setCaption(label, longName);
+    EXPECT_EQ(toolkit().toolTip(label), longName);
+    EXPECT_EQ(backend->shownToolTip(label), longName);
+    toolkit().setCaption(label, gbk("帧率"));
+    EXPECT_EQ(toolkit().toolTip(label), "");
+    EXPECT_EQ(backend->shownToolTip(label), "");
+
+    const Component list = shownDropDown({gbk("窗口"), gbk("全屏无边框窗口模式")});
+    toolkit().setSelection(list, 1);
+    EXPECT_EQ(backend->shownToolTip(list), gbk("全屏无边框窗口模式"));
+    toolkit().setSelection(list, 0);
+    EXPECT_EQ(backend->shownToolTip(list), "");
+    backend->userChooseEntry(list, 1);
+    backend->processEvents();
+    EXPECT_EQ(backend->shownToolTip(list), gbk("全屏无边框窗口模式")) << "after the user's own choice";
+}
+
+TEST_P(ToolkitConformance, APlaceholderShowsWhileNothingIsSelected) {
+    const Component list = shownDropDown({"00", "01"});
+    toolkit().setPlaceholder(list, gbk("未识别 05"));
+    EXPECT_EQ(backend->shownPlaceholder(list), gbk("未识别 05"));
+    EXPECT_EQ(toolkit().selection(list), -1);
+    EXPECT_EQ(backend->shownEntries(list), (std::vector<Text>{"00", "01"})) << "the placeholder is no entry";
+    toolkit().setSelection(list, 1);
+    toolkit().setSelection(list, -1);
+    EXPECT_EQ(toolkit().selection(list), -1);
+    EXPECT_EQ(backend->shownPlaceholder(list), gbk("未识别 05"));
+    toolkit().setPlaceholder(list, "");
+    EXPECT_EQ(backend->shownPlaceholder(list), "");
+}
+
+TEST_P(ToolkitConformance, TheClipboardTakesTheText) {
+    for (const Text& text : {gbk("→ 已读取到修改文件\n0x10 --> 01  画面模式  [全屏]  --OK--\n"), Text("one line\n")}) {
+        toolkit().setClipboardText(text);
+        EXPECT_EQ(backend->shownClipboardText(), text);
+    }
 }
 
 }  // namespace

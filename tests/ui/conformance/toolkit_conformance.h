@@ -46,6 +46,11 @@ public:
     virtual void userDropFiles(const std::vector<Text>& paths) = 0;
     // Replaces the edit box's whole text by typing `text` (GBK).
     virtual void userTypeText(Component editBox, const Text& text) = 0;
+    // Presses Enter in the edit box.
+    virtual void userPressEnter(Component editBox) = 0;
+    // Gives `c` the focus (0: the window) and presses the shortcut's keys
+    // (Ctrl+Z, Ctrl+C) there.
+    virtual void userPressShortcut(Component c, Shortcut shortcut) = 0;
 
     // --- What the backend shows, as GBK -------------------------------------
     // The caption shown on the window, a group box, label or button.
@@ -58,6 +63,12 @@ public:
     virtual Colour shownBackgroundColour(Component c) const = 0;
     // True when anything is drawn on the canvas in rows top .. bottom - 1.
     virtual bool inkBetween(Component canvas, int top, int bottom) = 0;
+    // The tooltip a label or drop-down shows on hover; empty for none.
+    virtual Text shownToolTip(Component c) const = 0;
+    // The text a closed drop-down shows with no selection.
+    virtual Text shownPlaceholder(Component dropDown) const = 0;
+    // The clipboard's text, line ends as LF.
+    virtual Text shownClipboardText() const = 0;
 };
 
 // A backend to run the suite on: a name for the test output and a factory.
@@ -78,11 +89,16 @@ struct RecordingSink : EventSink {
     std::vector<Text> drops;
     std::vector<Component> choices;
     std::vector<int> selectionsAtChoice;
+    std::vector<Component> textsEntered;
+    std::vector<Text> textsWhenEntered;
+    std::vector<Shortcut> shortcuts;
 
     void onCreated() override;
     void onButtonClicked() override { ++buttonClicks; }
     void onFilesDropped(const Text& paths) override { drops.push_back(paths); }
     void onEntryChosen(Component dropDown) override;
+    void onTextEntered(Component editBox) override;
+    void onShortcut(Shortcut shortcut) override { shortcuts.push_back(shortcut); }
 };
 
 class ToolkitConformance : public ::testing::TestWithParam<BackendCase> {

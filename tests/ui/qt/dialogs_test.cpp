@@ -45,7 +45,9 @@ TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
         dialog->reject();
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(filters, QStringList{QStringLiteral("config.bin (config.bin)")});
+    // The profile's pair first and selected, then every file ("*.*" means
+    // every name here too, also one without a dot).
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("config.bin (config.bin)"), QStringLiteral("所有文件 (*)")}));
     EXPECT_TRUE(demo.pathBox().isEmpty());
     EXPECT_EQ(demo.dropDown(1)->currentIndex(), -1);
 
@@ -85,7 +87,23 @@ TEST(QtOpenDialog, SeveralPairsKeepTheirPatternsTogether) {
         dialog->reject();
     });
     EXPECT_EQ(demo.toolkit.showOpenDialog(), 0);
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("存档 (*.sav *.dat)"), QStringLiteral("全部 (*.*)")}));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("存档 (*.sav *.dat)"), QStringLiteral("全部 (*)"),
+                                    QStringLiteral("所有文件 (*)")}));
+}
+
+TEST(QtQuestionBox, AsksOverTheWindowWithYesAndNo) {
+    DemoWindow demo;
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_EQ(box->parentWidget(), demo.widget(demo.form().窗口));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "Enter alone changes nothing";
+            EXPECT_EQ(box->text(), QStringLiteral("还原原始文件?"));
+            box->button(answer)->click();
+        });
+        EXPECT_EQ(demo.toolkit.askYesNo(gbk("还原原始文件?"), gbk("提示")), answer == QMessageBox::Yes);
+    }
 }
 
 TEST(QtMessageBox, HasNoOwnerNoIconAndOnlyOk) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -84,6 +85,28 @@ public:
         typed.setCommitString(toQString(text));
         QApplication::sendEvent(edit, &typed);
     }
+
+    void userPressEnter(Component editBox) override {
+        QTest::keyClick(toolkit_.widget(editBox), Qt::Key_Return);
+    }
+
+    // Shortcuts belong to the active window.
+    void userPressShortcut(Component c, Shortcut shortcut) override {
+        window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(window())) ADD_FAILURE() << "the window never became active";
+        QWidget* focused = c == 0 ? window() : toolkit_.widget(c);
+        focused->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focused, shortcut == Shortcut::Undo ? Qt::Key_Z : Qt::Key_C, Qt::ControlModifier);
+    }
+
+    Text shownToolTip(Component c) const override { return toGbk(toolkit_.widget(c)->toolTip()); }
+
+    Text shownPlaceholder(Component dropDown) const override {
+        QComboBox* box = comboBox(dropDown);
+        return box == nullptr ? Text() : toGbk(box->placeholderText());
+    }
+
+    Text shownClipboardText() const override { return toGbk(QGuiApplication::clipboard()->text()); }
 
     Text shownCaption(Component c) const override {
         QWidget* w = toolkit_.widget(c);

@@ -2,7 +2,9 @@
 # The built program in a real X window: starts it under its own Xvfb on a
 # fresh copy of the demo, saves a screenshot, picks 全屏 in the first
 # drop-down with real mouse and key events, and checks the target on disk:
-# the option's byte at 0x10 and a mended CRC-32 at 0x1C.
+# the option's byte at 0x10 and a mended CRC-32 at 0x1C. Then types a second
+# file's path into the path box, presses Enter, and picks 全屏 again: the
+# second file must take the write, the first stay as it was.
 #
 #   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
 set -euo pipefail
@@ -76,3 +78,32 @@ printf '\x01' | dd of="$scratch/expected.bin" bs=1 seek=$((0x10)) conv=notrunc s
 cmp "$scratch/expected.bin" "$target" || fail "other bytes of the target changed"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
 echo "real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
+
+# --- Type another target's path, press Enter, and pick in it ----------------------
+second=$scratch/second.bin
+cp "$demo/config.bin" "$second"
+cp "$target" "$scratch/first-after-pick.bin"
+# The path box stands at 12, 18 (470 x 24) in the group at 8, 8.
+xdotool mousemove --window "$window" $((8 + 12 + 200)) $((8 + 18 + 12)) click 1
+sleep 0.2
+xdotool key ctrl+a
+xdotool type --delay 20 "$second"
+xdotool key Return
+sleep 0.5  # the load runs at once; give the window a moment to show it
+opened=no
+for attempt in 1 2 3; do
+  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
+  if wait_until 100 popup_open; then opened=yes; break; fi
+done
+[ "$opened" = yes ] || fail "the drop-down's list did not open for the typed target"
+sleep 0.2
+# The typed target holds 窗口, so 全屏 is one entry down.
+xdotool key Down Return
+second_written() {
+  [ "$(hex_at "$second" $((0x10)) 1)" = 01 ] &&
+    [ "$(hex_at "$second" $((0x1C)) 4)" = "$(crc_of_range "$second" $((0x20)))" ]
+}
+wait_until 100 second_written ||
+  fail "the typed target was not written: 0x10 holds $(hex_at "$second" $((0x10)) 1)"
+cmp "$scratch/first-after-pick.bin" "$target" || fail "the first target changed after Enter loaded the second"
+echo "real window test: the typed path loaded on Enter and took the next pick"

@@ -131,6 +131,51 @@ void Win32Backend::userTypeText(Component editBox, const Text& text) {
     for (wchar_t c : typed) SendMessageW(edit, WM_CHAR, c, 1);
 }
 
+void Win32Backend::userPressEnter(Component editBox) {
+    HWND edit = toolkit_.window(editBox);
+    SetFocus(edit);
+    key(edit, VK_RETURN);
+    SendMessageW(edit, WM_CHAR, L'\r', 1);
+}
+
+// The keys go to the focused window with Ctrl held, as the thread's
+// keyboard state tells a control that asks.
+void Win32Backend::userPressShortcut(Component c, Shortcut shortcut) {
+    HWND target = toolkit_.window(c == 0 ? toolkit_.form().窗口 : c);
+    SetFocus(target);
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    const BYTE control = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    key(target, shortcut == Shortcut::Undo ? 'Z' : 'C');
+    keys[VK_CONTROL] = control;
+    SetKeyboardState(keys);
+}
+
+Text Win32Backend::shownToolTip(Component c) const { return toGbk(toolkit_.toolTipShown(c)); }
+
+Text Win32Backend::shownPlaceholder(Component dropDown) const {
+    return toGbk(toolkit_.placeholderShown(dropDown));
+}
+
+Text Win32Backend::shownClipboardText() const {
+    if (!OpenClipboard(nullptr)) return {};
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    std::wstring lines;
+    for (wchar_t c : text) {
+        if (c != L'\r') lines += c;
+    }
+    return toGbk(lines);
+}
+
 Text Win32Backend::shownCaption(Component c) const {
     HWND frame = toolkit_.groupFrame(c);
     return toGbk(windowText(frame != nullptr ? frame : toolkit_.window(c)));

@@ -23,6 +23,8 @@ public:
     void userClickOpen() override;
     void userDropFiles(const std::vector<Text>& paths) override;
     void userTypeText(Component editBox, const Text& text) override;
+    void userPressEnter(Component editBox) override;
+    void userPressShortcut(Component c, Shortcut shortcut) override;
 
     Text shownCaption(Component c) const override;
     std::vector<Text> shownEntries(Component dropDown) const override;
@@ -30,6 +32,9 @@ public:
     Colour shownTextColour(Component label) const override;
     Colour shownBackgroundColour(Component c) const override;
     bool inkBetween(Component canvas, int top, int bottom) override;
+    Text shownToolTip(Component c) const override;
+    Text shownPlaceholder(Component dropDown) const override;
+    Text shownClipboardText() const override;
 
 private:
     // Opens the list and moves its highlight to entry `index` with the keys.

@@ -174,6 +174,34 @@ TEST_F(Win32Looks, TheProgramsOwnTextIsNotTakenForTyping) {
     EXPECT_EQ(toolkit().text(pathBox), gbk("/设置/x.binz"));
 }
 
+TEST_F(Win32Looks, TheOpenedListIsAsWideAsItsLongestEntry) {
+    const Component list = toolkit().copyComponent(form().组合框1);
+    toolkit().setVisible(list, true);
+    const int boxWidth = toolkit().droppedWidth(list);
+    toolkit().addEntry(list, gbk("窗口"));
+    toolkit().addEntry(list, gbk("全屏无边框窗口模式 (推荐给多显示器)"));
+    EXPECT_GE(toolkit().droppedWidth(list), toolkit().scaled(toolkit().listTextWidth(list)));
+    EXPECT_GT(toolkit().droppedWidth(list), boxWidth);
+    RECT box{};
+    GetWindowRect(window(list), &box);
+    EXPECT_EQ(box.right - box.left, toolkit().scaled(60)) << "the closed box keeps its width";
+}
+
+TEST_F(Win32Looks, ProgressShowsABarOverTheWindowAndGoes) {
+    {
+        ProgressScope progress(toolkit(), gbk("正在计算效验值"));
+        const DWORD started = GetTickCount();
+        while (!toolkit().progressShown() && GetTickCount() - started < 5000) progress(10);
+        ASSERT_NE(toolkit().progressWindow(), nullptr);
+        progress(64);
+        EXPECT_EQ(toolkit().progressPercent(), 64);
+        EXPECT_TRUE(IsWindowVisible(toolkit().progressWindow()));
+        EXPECT_EQ(GetParent(toolkit().progressWindow()), window(form().窗口));
+    }
+    EXPECT_EQ(toolkit().progressWindow(), nullptr);
+    EXPECT_EQ(toolkit().progressPercent(), -1);
+}
+
 TEST(Win32Paths, AFileNameGbkCannotHoldNeverTurnsIntoAnother) {
     EXPECT_EQ(win32::pathText(L"C:\\\u5B58\u6863\\a.bin"), gbk("C:\\存档\\a.bin"));
     // Thai and an accented letter GBK has no form of: no look-alike "A".

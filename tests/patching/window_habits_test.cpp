@@ -1,0 +1,109 @@
+// The window's ways in that a user expects, on the headless toolkit: Enter
+// in the path box, a target given at start, and the log copied.
+#include "program_fixture.h"
+#include "ui/log_panel.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+
+constexpr char kProfile[] = "[程序]\n文件名=save.dat|save.dat\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n";
+
+class WindowHabits : public ProgramTest {
+protected:
+    void SetUp() override {
+        writeProfile(kProfile);
+        a = writeTarget("a.bin", "\0A"s);
+        b = writeTarget("b.bin", "\0\0"s);
+    }
+    std::string a, b;
+};
+
+TEST_F(WindowHabits, EnterLoadsTheTypedPathAsADropWould) {
+    start();
+    toolkit.userTypeText(form().编辑框1, a);
+    EXPECT_EQ(session().targetFile, nullptr) << "typing alone loads nothing";
+    toolkit.userPressEnter(form().编辑框1);
+    EXPECT_EQ(pathBox(), a);
+    EXPECT_EQ(lastLine(), kLoaded);
+    EXPECT_EQ(selection(1), 1);
+    // The next pick writes to the typed file.
+    choose(1, 0);
+    EXPECT_EQ(target("a.bin"), "\0\0"s);
+
+    // A typed path that names no file fails as a dropped one does.
+    const std::string missing = pathBeside("missing.bin");
+    toolkit.userTypeText(form().编辑框1, missing);
+    toolkit.userPressEnter(form().编辑框1);
+    EXPECT_EQ(pathBox(), missing);
+    EXPECT_EQ(lastLine(), kOpenFailed);
+}
+
+TEST_F(WindowHabits, AStartTargetLoadsInPlaceOfTheDefault) {
+    writeTarget("save.dat", "\0A"s);
+    start(b);
+    EXPECT_EQ(pathBox(), b);
+    EXPECT_EQ(selection(1), 0);
+    const auto lines = log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kLoaded), 1) << "the default target was loaded too";
+    choose(1, 1);
+    EXPECT_EQ(target("b.bin"), "\0A"s);
+    EXPECT_EQ(target("save.dat"), "\0A"s);
+}
+
+TEST_F(WindowHabits, AStartTargetNeedsNoDefaultAndAsksForNoFile) {
+    start(a);  // no save.dat beside the program
+    EXPECT_EQ(pathBox(), a);
+    EXPECT_EQ(lastLine(), kLoaded);
+    const auto lines = log();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kOpenFirst), 0);
+}
+
+TEST_F(WindowHabits, AMissingStartTargetFailsLikeAnyOpen) {
+    writeTarget("save.dat", "\0A"s);
+    const std::string missing = pathBeside("missing.bin");
+    start(missing);
+    EXPECT_EQ(pathBox(), missing);
+    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(session().targetFile, nullptr) << "the default target stood in for it";
+}
+
+// No argument at all is every other test's start.
+TEST_F(WindowHabits, AnEmptyStartArgumentIsTodaysStart) {
+    writeTarget("save.dat", "\0A"s);
+    start(Text());
+    EXPECT_EQ(pathBox(), pathBeside("save.dat"));
+    EXPECT_EQ(lastLine(), kLoaded);
+}
+
+TEST_F(WindowHabits, TheLogIsCopiedByCtrlCOnThePanelAndByTheMenu) {
+    start();
+    toolkit.userDropFiles({a});
+    const Text expected = program->state.log.text();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), static_cast<long>(log().size()));
+    EXPECT_EQ(expected.substr(expected.size() - 1 - gbk(kLoaded).size()), gbk(kLoaded) + "\n");
+
+    // Ctrl+C in the path box copies the box's own text, not the log.
+    toolkit.setFocus(form().编辑框1);
+    EXPECT_FALSE(toolkit.userPressShortcut(ui::Shortcut::Copy));
+    EXPECT_EQ(toolkit.clipboardText(), "");
+
+    toolkit.setFocus(form().画板1);
+    EXPECT_TRUE(toolkit.userPressShortcut(ui::Shortcut::Copy));
+    EXPECT_EQ(toolkit.clipboardText(), expected);
+
+    // The menu's 复制日志 copies the log as it is now.
+    toolkit.userDropFiles({b});
+    const std::vector<Text>& menu = toolkit.contextMenu();
+    const auto copyEntry = std::find(menu.begin(), menu.end(), gbk("复制日志"));
+    ASSERT_NE(copyEntry, menu.end());
+    toolkit.queueMenuChoice(static_cast<int>(copyEntry - menu.begin()));
+    toolkit.userOpenContextMenu(form().画板1);
+    toolkit.processEvents();
+    EXPECT_EQ(toolkit.clipboardText(), program->state.log.text());
+    EXPECT_NE(toolkit.clipboardText(), expected);
+}
+
+}  // namespace
+}  // namespace quorvel::test
