@@ -325,7 +325,9 @@ private:
                            "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
         loaded_ = opens;
         if (!opens) {
-            QUORVEL_FUZZ_CHECK(lastLine() == texts::kOpenFailed, "open-failure line");
+            // The line names the cause: the missing file or the sub-folder.
+            const Text expected = box == pathText(folder().sub) ? texts::kOpenFolder : texts::kOpenNotFound;
+            QUORVEL_FUZZ_CHECK(lastLine() == expected, "open-failure line");
         } else {
             QUORVEL_FUZZ_CHECK(lastLine() == texts::kTargetLoaded, "loaded line");
         }

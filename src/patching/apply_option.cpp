@@ -3,6 +3,7 @@
 #include "convert/radix.h"
 #include "patching/patcher.h"
 #include "patching/safe_pick.h"
+#include "patching/target_on_disk.h"
 #include "patching/texts.h"
 
 namespace quorvel::patching {
@@ -38,7 +39,7 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     const std::shared_ptr<const profile::Profile> profile = session.profiles.read(session.profilePath);
     // A pick that writes nothing leaves each drop-down showing what the
     // target holds, not the label just picked.
-    const auto showWhatIsThere = [&] { outcome.selections = probeSelections(session, *profile); };
+    const auto showWhatIsThere = [&] { showWhatTheTargetHolds(session, *profile, outcome); };
     if (pathBoxText.empty()) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.focusPathBox = true;
@@ -48,6 +49,9 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     if (itemIndex < 1 || itemIndex > static_cast<int>(session.itemNames.size())) return outcome;
 
     const auto k = static_cast<std::size_t>(itemIndex - 1);
+    // The path must still name the file held open before anything is written.
+    const TargetOnDisk onDisk = checkTargetOnDisk(session, outcome);
+    if (onDisk == TargetOnDisk::Stop) return outcome;
     const Text& itemName = session.itemNames[k];
     const profile::ItemValues& item = profile::itemOf(*profile, session.itemNames, k);
     // Full-width "0x" and "h" are taken off here as well, unlike the probe.
@@ -91,7 +95,11 @@ Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, in
     if (pick.mayWrite()) fixChecksum(session, *profile, length, outcome);
     pick.reached(PickStep::DigestWritten);
     pick.finish(outcome);
-    if (!written) showWhatIsThere();
+    if (!written || onDisk == TargetOnDisk::ChangedElsewhere) {
+        showWhatIsThere();
+    } else {
+        noteProbed(session);  // the drop-downs show the pick just written
+    }
     return outcome;
 }
 

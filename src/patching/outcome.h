@@ -29,6 +29,11 @@ struct Outcome {
     // After a load: for item k (0-based) the entry to select, entry j - 1
     // standing for option j, -1 for none. Empty when no load happened.
     std::vector<int> selections;
+    // Given with the selections, one per item: the closed drop-down's
+    // placeholder text, "未识别 " and the hex of the bytes there, for an item
+    // whose bytes match none of its options; empty when the item is
+    // recognised or nothing could be read. Empty when no selections are given.
+    std::vector<Text> placeholders;
     // The path box should take the focus.
     bool focusPathBox = false;
     std::optional<MessageBoxRequest> messageBox;

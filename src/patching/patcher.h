@@ -35,8 +35,8 @@ StartUp startUp(Session& session);
 
 // Makes the file at `path` (the path box's text) the target and selects in
 // every item's drop-down the option whose bytes are present. Gives the
-// open-failure line, and clears every selection, when the file cannot be
-// opened.
+// open-failure line of its cause, and clears every selection, when the file
+// cannot be opened.
 Outcome loadTarget(Session& session, const Text& path);
 
 // Returns, for item k (0-based), the entry of the option whose byte text
@@ -44,11 +44,22 @@ Outcome loadTarget(Session& session, const Text& path);
 // -1 where none does, and for every item when no target is open.
 std::vector<int> probeSelections(const Session& session, const profile::Profile& profile);
 
+// Gives `outcome` the selections probeSelections finds and, for each item
+// whose bytes match none of its options, the placeholder "未识别 " and the
+// hex of the bytes there (the first eight bytes and "…" when more); notes
+// the target's stamp as the one the drop-downs now show. With no target
+// open every selection is -1 and every placeholder empty.
+void showWhatTheTargetHolds(Session& session, const profile::Profile& profile, Outcome& outcome);
+
 // Writes option `optionNumber` (1-based) of item `itemIndex` (1-based) at
 // the item's location, logs the result and fixes the checksum.
 // `pathBoxText` is the path box's text: empty, it asks to open a target
 // first. Writes nothing, says why in the log, and gives the selections a
-// probe finds, when a check fails or the file refuses the bytes.
+// probe finds, when a check fails or the file refuses the bytes. Before
+// writing, checks that the target's path still names the open file: gone,
+// it writes nothing; replaced, it reopens the path and writes there. Gives
+// the selections a probe finds after the pick, too, when another program
+// changed the target since the drop-downs last showed it.
 Outcome applyOption(Session& session, const Text& pathBoxText, int itemIndex, int optionNumber);
 
 // Recomputes the profile's "效验文件" digest over its range of the target

@@ -5,6 +5,7 @@
 // program entry and never reset; only the patcher's procedures change it.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "convert/text.h"
@@ -40,6 +41,10 @@ struct Session {
 
     // The target opened last; null before the first load and after a failed open.
     std::unique_ptr<platform::TargetFile> targetFile;
+    // The path it was opened by, checked before each pick writes.
+    Text targetPath;
+    // The target's stamp when the drop-downs last showed what it holds.
+    std::optional<platform::FileStamp> probedStamp;
     // The open target's backup and journal.
     TargetSafety safety;
     // Told how far long work has come; none when null (the face sets it).

@@ -4,6 +4,7 @@
 
 #include "patching/backup.h"
 #include "patching/patcher.h"
+#include "patching/target_on_disk.h"
 #include "patching/target_repair.h"
 #include "patching/texts.h"
 #include "platform/safe_files.h"
@@ -21,6 +22,14 @@ bool holdsWhatPickLeft(platform::TargetFile& target, const journal::Record& afte
     return true;
 }
 
+// Gives the selections a probe finds and notes them as what the
+// drop-downs show, so the next pick does not take this change for another
+// program's.
+void showProbe(Session& session, const profile::Profile& profile, Outcome& outcome) {
+    outcome.selections = probeSelections(session, profile);
+    noteProbed(session);
+}
+
 journal::Record marker(journal::RecordKind kind) {
     journal::Record record;
     record.kind = kind;
@@ -34,14 +43,14 @@ Outcome undoLastChange(Session& session, const profile::Profile& profile) {
     if (!session.targetFile) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.focusPathBox = true;
-        outcome.selections = probeSelections(session, profile);
+        showProbe(session, profile, outcome);
         return outcome;
     }
     platform::TargetFile& target = *session.targetFile;
     const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
     // A change left half done is taken back first, and that is this undo.
     if (place && (!finishInterrupted(target, *place, session.progress, outcome) || !outcome.logLines.empty())) {
-        outcome.selections = probeSelections(session, profile);
+        showProbe(session, profile, outcome);
         return outcome;
     }
     const JournalFile file = place ? readJournalFile(place->journalPath) : JournalFile{};
@@ -61,7 +70,7 @@ Outcome undoLastChange(Session& session, const profile::Profile& profile) {
         platform::setFileLength(place->journalPath, picks.back().at);
         outcome.logLines.push_back(texts::kUndone + picks.back().before.description);
     }
-    outcome.selections = probeSelections(session, profile);
+    showProbe(session, profile, outcome);
     return outcome;
 }
 
@@ -70,7 +79,7 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
     if (!session.targetFile) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.focusPathBox = true;
-        outcome.selections = probeSelections(session, profile);
+        showProbe(session, profile, outcome);
         return outcome;
     }
     platform::TargetFile& target = *session.targetFile;
@@ -86,7 +95,7 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
         platform::setFileLength(place->journalPath, 0);
         outcome.logLines.push_back(texts::kRestored);
     }
-    outcome.selections = probeSelections(session, profile);
+    showProbe(session, profile, outcome);
     return outcome;
 }
 

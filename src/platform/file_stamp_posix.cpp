@@ -3,14 +3,12 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "platform/file_stamp_posix.h"
 #include "platform/platform.h"
 
 namespace quorvel::platform {
 
-std::optional<FileStamp> fileStamp(const Text& path) {
-    if (path.empty()) return std::nullopt;
-    struct stat info {};
-    if (stat(gbkToUtf8(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+FileStamp posix::stampOfStat(const struct stat& info) {
     FileStamp stamp;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.modifiedNanoseconds =
@@ -19,6 +17,13 @@ std::optional<FileStamp> fileStamp(const Text& path) {
     stamp.identity.volume = static_cast<std::uint64_t>(info.st_dev);
     stamp.identity.file = static_cast<std::uint64_t>(info.st_ino);
     return stamp;
+}
+
+std::optional<FileStamp> fileStamp(const Text& path) {
+    if (path.empty()) return std::nullopt;
+    struct stat info {};
+    if (stat(gbkToUtf8(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return posix::stampOfStat(info);
 }
 
 std::int64_t nowNanoseconds() {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/code_page_windows.h"
+#include "platform/file_stamp_windows.h"
 #include "platform/platform.h"
 
 namespace quorvel::platform {
@@ -21,6 +22,19 @@ std::int64_t nanosecondsSince1970(const FILETIME& time) {
 
 }  // namespace
 
+std::optional<FileStamp> windows::stampOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (!regular) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modifiedNanoseconds = nanosecondsSince1970(info.ftLastWriteTime);
+    stamp.identity.volume = info.dwVolumeSerialNumber;
+    stamp.identity.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return stamp;
+}
+
 std::optional<FileStamp> fileStamp(const Text& path) {
     if (path.empty()) return std::nullopt;
     // No access asked for: the attributes are readable whoever holds the file.
@@ -28,16 +42,8 @@ std::optional<FileStamp> fileStamp(const Text& path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const std::optional<FileStamp> stamp = windows::stampOfHandle(file);
     CloseHandle(file);
-    if (!regular) return std::nullopt;
-    FileStamp stamp;
-    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.modifiedNanoseconds = nanosecondsSince1970(info.ftLastWriteTime);
-    stamp.identity.volume = info.dwVolumeSerialNumber;
-    stamp.identity.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return stamp;
 }
 

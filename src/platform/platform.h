@@ -127,6 +127,21 @@ std::optional<ByteString> readWholeFile(const Text& path);
 
 // --- The target file ------------------------------------------------------
 
+// Why a target could not be opened.
+enum class OpenFailure {
+    None,          // it opened
+    InUse,         // another program holds it (Windows' sharing or lock
+                   // refusal; EBUSY or ETXTBSY on POSIX)
+    NotFound,      // no file, or a folder on the way is missing
+    Folder,        // the path names a folder
+    NoPermission,  // read-only, or the user may not write it
+    TooLarge,      // 2^31 bytes or more
+    BadName,       // empty, holds "*" or "?" (what a character GBK lacks
+                   // becomes), too long, or refused as a name
+    NotAFile,      // a device, a pipe or another special file
+    Other,         // anything else the system refuses
+};
+
 // An open target: an existing file opened for reading and writing, never
 // created or truncated. Offsets, positions and counts are signed 32-bit, so
 // files of 2^31 bytes or more are refused at open. Closed when destroyed.
@@ -135,7 +150,8 @@ public:
     // Returns the opened file, or nullptr when the path is empty, holds "*"
     // or "?" (no Windows file name does), names no file, names a folder, is
     // not readable and writable, or the file holds 2^31 bytes or more.
-    static std::unique_ptr<TargetFile> open(const Text& path);
+    // `why`, when given, is set to the cause (OpenFailure::None on success).
+    static std::unique_ptr<TargetFile> open(const Text& path, OpenFailure* why = nullptr);
 
     ~TargetFile();
     TargetFile(const TargetFile&) = delete;
@@ -178,6 +194,11 @@ public:
     // changing nothing, for a negative length, past the process's file size
     // limit, or when the system refuses.
     bool setLength(std::int32_t length);
+
+    // Returns the stamp of the open file itself (its size, modification time
+    // and identity, whatever its path names now); nothing when the system
+    // cannot tell.
+    std::optional<FileStamp> stamp() const;
 
 private:
     explicit TargetFile(std::intptr_t handle);

@@ -30,6 +30,8 @@ void TargetFile::seekFromStart(std::int32_t offset) {
 
 std::int32_t TargetFile::position() const { return position_; }
 
+std::optional<FileStamp> TargetFile::stamp() const { return io::stampOf(handle_); }
+
 std::int32_t TargetFile::length() const {
     // Another program may have grown the file past what a position can hold.
     const std::int64_t size = io::sizeOf(handle_);

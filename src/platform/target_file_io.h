@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "platform/platform.h"
 
 namespace quorvel::platform::io {
 
@@ -29,5 +32,8 @@ bool flush(std::intptr_t handle);
 // Sets the open file's size to `size` bytes (not negative); false when
 // refused, including a size past the process's limit.
 bool setSize(std::intptr_t handle, std::int64_t size);
+
+// Returns the open file's stamp, or nothing when the system cannot tell.
+std::optional<FileStamp> stampOf(std::intptr_t handle);
 
 }  // namespace quorvel::platform::io

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/file_stamp_posix.h"
 #include "platform/platform.h"
 #include "platform/target_file_io.h"
 
@@ -87,23 +88,78 @@ bool io::setSize(std::intptr_t handle, std::int64_t size) {
     return ftruncate(descriptor(handle), static_cast<off_t>(size)) == 0;
 }
 
-std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
-    if (path.empty()) return nullptr;
+std::optional<FileStamp> io::stampOf(std::intptr_t handle) {
+    struct stat info {};
+    if (fstat(descriptor(handle), &info) != 0) return std::nullopt;
+    return posix::stampOfStat(info);
+}
+
+namespace {
+
+// The cause of an open refused with `error`.
+OpenFailure causeOfOpenError(int error) {
+    switch (error) {
+        case EBUSY:
+        case ETXTBSY:
+            return OpenFailure::InUse;
+        case ENOENT:
+        case ENOTDIR:
+            return OpenFailure::NotFound;
+        case EISDIR:
+            return OpenFailure::Folder;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return OpenFailure::NoPermission;
+        case EFBIG:
+        case EOVERFLOW:
+            return OpenFailure::TooLarge;
+        case ENAMETOOLONG:
+        case EILSEQ:
+            return OpenFailure::BadName;
+        case ENXIO:
+        case ENODEV:
+            return OpenFailure::NotAFile;
+        default:
+            return OpenFailure::Other;
+    }
+}
+
+// The cause that keeps an opened `info` from being a target, or None.
+OpenFailure causeOfUnfitFile(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return OpenFailure::Folder;
+    if (!S_ISREG(info.st_mode)) return OpenFailure::NotAFile;
+    if (info.st_size > kLargestOffset) return OpenFailure::TooLarge;
+    return OpenFailure::None;
+}
+
+}  // namespace
+
+std::unique_ptr<TargetFile> TargetFile::open(const Text& path, OpenFailure* why) {
+    OpenFailure ignored = OpenFailure::None;
+    OpenFailure& cause = why != nullptr ? *why : ignored;
+    cause = OpenFailure::None;
     // "*" and "?" name no file on Windows, and "?" is what a character
     // without a GBK form becomes: such a path must not open a file that
     // happens to be named with a real "?".
-    if (path.find_first_of("*?") != Text::npos) return nullptr;
+    if (path.empty() || path.find_first_of("*?") != Text::npos) {
+        cause = OpenFailure::BadName;
+        return nullptr;
+    }
     ignoreFileSizeSignal();
     // O_NONBLOCK keeps a FIFO from hanging the open; only regular files pass.
     int fd = ::open(gbkToUtf8(path).c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestOffset;
-    if (usable) {
-        int flags = fcntl(fd, F_GETFL);
-        usable = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (fd < 0) {
+        cause = causeOfOpenError(errno);
+        return nullptr;
     }
-    if (!usable) {
+    struct stat info {};
+    cause = fstat(fd, &info) == 0 ? causeOfUnfitFile(info) : OpenFailure::Other;
+    if (cause == OpenFailure::None) {
+        int flags = fcntl(fd, F_GETFL);
+        if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) cause = OpenFailure::Other;
+    }
+    if (cause != OpenFailure::None) {
         close(fd);
         return nullptr;
     }

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "platform/code_page_windows.h"
+#include "platform/file_stamp_windows.h"
 #include "platform/platform.h"
 #include "platform/target_file_io.h"
 
@@ -71,17 +73,84 @@ bool io::setSize(std::intptr_t handle, std::int64_t size) {
     return SetFileInformationByHandle(fileHandle(handle), FileEndOfFileInfo, &end, sizeof end) != 0;
 }
 
-std::unique_ptr<TargetFile> TargetFile::open(const Text& path) {
-    if (path.empty()) return nullptr;
+std::optional<FileStamp> io::stampOf(std::intptr_t handle) { return windows::stampOfHandle(fileHandle(handle)); }
+
+namespace {
+
+// True when `wide` names a device (CON, COM1, ...): its full form lies in
+// the device space "\\.\".
+bool namesDevice(const std::wstring& wide) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return false;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    return written > 0 && written < length && full.compare(0, 4, L"\\\\.\\") == 0;
+}
+
+// The cause of an open of `wide` refused with `error`.
+OpenFailure causeOfOpenError(const std::wstring& wide, DWORD error) {
+    // A device refuses in its own ways (a console without one: an invalid handle).
+    if (namesDevice(wide)) return OpenFailure::NotAFile;
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return OpenFailure::InUse;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return OpenFailure::NotFound;
+        case ERROR_ACCESS_DENIED: {
+            // A folder opened without backup semantics is refused as access
+            // denied, as is a read-only file.
+            const DWORD attributes = GetFileAttributesW(wide.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                return OpenFailure::Folder;
+            }
+            return OpenFailure::NoPermission;
+        }
+        case ERROR_WRITE_PROTECT:
+            return OpenFailure::NoPermission;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY:
+            return OpenFailure::BadName;
+        default:
+            return OpenFailure::Other;
+    }
+}
+
+// The cause that keeps the opened `file` from being a target, or None.
+OpenFailure causeOfUnfitFile(HANDLE file) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return OpenFailure::NotAFile;
+    const std::int64_t size = fileSize(file);
+    if (size < 0) return OpenFailure::Other;
+    return size > kLargestOffset ? OpenFailure::TooLarge : OpenFailure::None;
+}
+
+}  // namespace
+
+std::unique_ptr<TargetFile> TargetFile::open(const Text& path, OpenFailure* why) {
+    OpenFailure ignored = OpenFailure::None;
+    OpenFailure& cause = why != nullptr ? *why : ignored;
+    cause = OpenFailure::None;
     // "*" and "?" name no Windows file, and "?" is what a character without
     // a GBK form becomes.
-    if (path.find_first_of("*?") != Text::npos) return nullptr;
-    const HANDLE file = CreateFileW(windows::gbkToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    const std::int64_t size = GetFileType(file) == FILE_TYPE_DISK ? fileSize(file) : -1;
-    if (size < 0 || size > kLargestOffset) {
+    if (path.empty() || path.find_first_of("*?") != Text::npos) {
+        cause = OpenFailure::BadName;
+        return nullptr;
+    }
+    const std::wstring wide = windows::gbkToWide(path);
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        cause = causeOfOpenError(wide, GetLastError());
+        return nullptr;
+    }
+    cause = causeOfUnfitFile(file);
+    if (cause != OpenFailure::None) {
         CloseHandle(file);
         return nullptr;
     }

@@ -55,7 +55,7 @@ TEST_F(EventsTest, DroppedFileLoadsWithoutWriting) {
 TEST_F(EventsTest, DroppedFolderFailsToOpen) {
     toolkit.userDropFiles({gbkPath(dir.path())});
     EXPECT_EQ(pathBox(), gbkPath(dir.path()));
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenFolder);
 }
 
 TEST_F(EventsTest, SeveralDroppedFilesLoadTheFirst) {

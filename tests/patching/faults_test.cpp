@@ -31,7 +31,7 @@ TEST_F(FaultsTest, ReadOnlyTargetFailsToOpenAndIsNotWritten) {
     // Root may write any file: drop to an ordinary user, as a user would be.
     const int code = runAsOrdinaryUser(dir.path(), [&] {
         toolkit.userDropFiles({path});
-        if (lastLine() != kOpenFailed) return 3;
+        if (lastLine() != kOpenNoPermission) return 3;
         choose(1, 1);
         if (lastLine() != kOutOfRange) return 4;
         // A writable file in the same folder loads and takes the write: the
@@ -87,10 +87,22 @@ TEST_F(FaultsTest, TargetOf2GiBIsRefused) {
     std::filesystem::resize_file(dir.path() / "huge.bin", std::uintmax_t{1} << 31);  // sparse
     start();
     toolkit.userDropFiles({path});
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenTooLarge);
     choose(1, 1);
     EXPECT_EQ(lastLine(), kOutOfRange);
     EXPECT_EQ(std::filesystem::file_size(dir.path() / "huge.bin"), std::uintmax_t{1} << 31);
+}
+
+// The running test program itself: busy for writing, the file in use
+// the old line speaks of.
+TEST_F(FaultsTest, RunningProgramIsInUse) {
+    const platform::ProgramLocation self = platform::programLocation();
+    start();
+    const std::string path = platform::joinPath(self.directory, self.fileName);
+    if (platform::TargetFile::open(path) != nullptr) GTEST_SKIP() << "this kernel lets a running program be written";
+    toolkit.userDropFiles({path});
+    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(selection(1), -1);
 }
 
 TEST_F(FaultsTest, ManyLoadsKeepTheDescriptorCountFlat) {

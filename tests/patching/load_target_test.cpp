@@ -1,4 +1,5 @@
 // Loading a target and probing every item for the option in force.
+#include "patching/patcher.h"
 #include "program_fixture.h"
 
 namespace quorvel::test {
@@ -10,6 +11,7 @@ struct ProbeCase {
     const char* item;      // the item section's keys, UTF-8
     std::string target;    // the target's bytes
     int expectedSelection; // -1: cleared
+    const char* placeholder = "";  // UTF-8: the closed drop-down's text when unrecognised
 };
 
 class ProbeTest : public ProgramTest, public ::testing::WithParamInterface<ProbeCase> {};
@@ -25,6 +27,13 @@ TEST_P(ProbeTest, SelectsTheOptionInForce) {
     EXPECT_EQ(lastLine(), kLoaded);
     EXPECT_EQ(selection(1), c.expectedSelection);
     EXPECT_EQ(target(), c.target) << "probing must never write";
+
+    // The outcome itself: the selection, and what a closed drop-down shows
+    // when the bytes there match no option.
+    const patching::Outcome outcome = patching::loadTarget(session(), pathBeside("target.bin"));
+    EXPECT_EQ(outcome.selections, std::vector<int>{c.expectedSelection});
+    ASSERT_EQ(outcome.placeholders.size(), 1u);
+    EXPECT_EQ(utf8(outcome.placeholders[0]), c.placeholder);
 }
 
 const std::string kEb90At4 = std::string("\0\0\0\0\xEB\x90\0\0", 8);
@@ -35,16 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"Matches", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4, 1},
         ProbeCase{"CaseDoesNotMatter", "定位=4\n选项1=关闭|75E8\n选项2=开启|eB90\n", kEb90At4, 1},
         ProbeCase{"WidthFromOptionOne", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB9000\n", kEb90At4,
-                  -1},
+                  -1, "未识别 EB90"},
         ProbeCase{"OddOptionOneReadsOneByte", "定位=4\n选项1=关闭|EB9\n选项2=开启|EB\n", kEb90At4,
                   1},
-        ProbeCase{"BlanksNeverMatch", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB 90\n", kEb90At4, -1},
+        ProbeCase{"BlanksNeverMatch", "定位=4\n选项1=关闭|75E8\n选项2=开启|EB 90\n", kEb90At4, -1,
+                  "未识别 EB90"},
         ProbeCase{"LowerNumberedWins", "定位=4\n选项1=甲|EB90\n选项2=乙|EB90\n", kEb90At4, 0},
         // The matched option's own entry, not the first label beginning alike.
         ProbeCase{"OwnEntryNotPrefix", "定位=4\n选项1=开启|75E8\n选项2=开|EB90\n", kEb90At4, 1},
         ProbeCase{"EmptyLabelSelectsOwnEntry", "定位=4\n选项1=关|75E8\n选项2=|EB90\n", kEb90At4, 1},
         ProbeCase{"PastTheEnd", "定位=100\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4, -1},
-        ProbeCase{"RunsPastTheEnd", "定位=7\n选项1=关闭|0000\n选项2=开启|EB90\n", kEb90At4, -1},
+        // What is there, though fewer bytes than option 1 has.
+        ProbeCase{"RunsPastTheEnd", "定位=7\n选项1=关闭|0000\n选项2=开启|EB90\n", kEb90At4, -1,
+                  "未识别 00"},
+        ProbeCase{"OneByteUnrecognised", "定位=5\n选项1=关闭|00\n选项2=开启|01\n", kEb90At4, -1,
+                  "未识别 90"},
+        // Eight bytes are shown, then "…".
+        ProbeCase{"LongBytesCut", "定位=0\n选项1=甲|00000000000000000000\n",
+                  std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF\x10\x32", 10), -1,
+                  "未识别 0123456789ABCDEF…"},
+        ProbeCase{"EightBytesWhole", "定位=0\n选项1=甲|0000000000000000\n",
+                  std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF", 8), -1, "未识别 0123456789ABCDEF"},
         ProbeCase{"ShortOptionMatchesShortRead", "定位=7\n选项1=关闭|0000\n选项2=开启|00\n",
                   std::string("\0\0\0\0\0\0\0\0", 8), 1},
         ProbeCase{"HexLocationForms", "定位=0x4h\n选项1=关闭|75E8\n选项2=开启|EB90\n", kEb90At4,
@@ -85,7 +105,7 @@ TEST_F(ProgramTest, FailedLoadClearsSelectionsAndShowsThePath) {
     const std::string missing = pathBeside("missing.bin");
     toolkit.userDropFiles({missing});
     EXPECT_EQ(pathBox(), missing);
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenNotFound);
     EXPECT_EQ(selection(1), -1);  // the list describes no file now
     EXPECT_EQ(session().targetFile, nullptr);
 }

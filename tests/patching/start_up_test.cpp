@@ -134,19 +134,28 @@ TEST_F(ProgramTest, DefaultTargetInSubFolderWithBackslash) {
 }
 
 // A default target naming a folder, or a pattern that matches a file, opens
-// nothing.
-class DefaultTargetTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+// nothing, and the line names why.
+struct DefaultTargetCase {
+    const char* name;
+    const std::string* line;
+};
+
+void PrintTo(const DefaultTargetCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class DefaultTargetTest : public ProgramTest, public ::testing::WithParamInterface<DefaultTargetCase> {};
 
 TEST_P(DefaultTargetTest, FolderOrPatternFailsToOpen) {
     std::filesystem::create_directory(dir.path() / "folder");
     dir.write("one.dat", "x");
-    writeProfile(std::string("[程序]\n文件名=") + GetParam() + "|*.*\n");
+    writeProfile(std::string("[程序]\n文件名=") + GetParam().name + "|*.*\n");
     start();
-    EXPECT_EQ(pathBox(), pathBeside(GetParam()));
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(pathBox(), pathBeside(GetParam().name));
+    EXPECT_EQ(lastLine(), *GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DefaultTargetTest, ::testing::Values("folder", "*.dat"));
+INSTANTIATE_TEST_SUITE_P(Names, DefaultTargetTest,
+                         ::testing::Values(DefaultTargetCase{"folder", &kOpenFolder},
+                                           DefaultTargetCase{"*.dat", &kOpenBadName}));
 
 }  // namespace
 }  // namespace quorvel::test

@@ -23,8 +23,8 @@ inline constexpr std::int32_t kLargestOffset = std::numeric_limits<std::int32_t>
 // each port's test file).
 extern const std::filesystem::path kDevice;
 
-inline std::unique_ptr<TargetFile> openPath(const std::filesystem::path& path) {
-    return TargetFile::open(test::gbkPath(path));
+inline std::unique_ptr<TargetFile> openPath(const std::filesystem::path& path, OpenFailure* why = nullptr) {
+    return TargetFile::open(test::gbkPath(path), why);
 }
 
 // A file of `size` bytes that takes no disk space.
@@ -39,10 +39,27 @@ inline std::filesystem::path sparseFile(const test::ScratchDir& scratch, const s
 struct OpenCase {
     const char* name;
     std::function<std::filesystem::path(const test::ScratchDir&)> make;
-    bool opens;
+    OpenFailure why;  // None: it opens
 };
 
 inline void PrintTo(const OpenCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+inline const char* nameOf(OpenFailure why) {
+    switch (why) {
+        case OpenFailure::None: return "None";
+        case OpenFailure::InUse: return "InUse";
+        case OpenFailure::NotFound: return "NotFound";
+        case OpenFailure::Folder: return "Folder";
+        case OpenFailure::NoPermission: return "NoPermission";
+        case OpenFailure::TooLarge: return "TooLarge";
+        case OpenFailure::BadName: return "BadName";
+        case OpenFailure::NotAFile: return "NotAFile";
+        case OpenFailure::Other: return "Other";
+    }
+    return "?";
+}
+
+inline void PrintTo(OpenFailure why, std::ostream* out) { *out << nameOf(why); }
 
 // Its one test is in target_file_test.cpp; each port instantiates it with
 // its own table of paths.

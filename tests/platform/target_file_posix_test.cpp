@@ -31,15 +31,30 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink(s.write("real.dat", "abc"), s.path() / "link.dat");
                      return s.path() / "link.dat";
                  },
-                 true},
+                 OpenFailure::None},
+        OpenCase{"DanglingLink",
+                 [](const auto& s) {
+                     fs::create_symlink(s.path() / "gone.dat", s.path() / "link.dat");
+                     return s.path() / "link.dat";
+                 },
+                 OpenFailure::NotFound},
+        // A file where a folder should be on the way.
+        OpenCase{"FileOnTheWay", [](const auto& s) { return s.write("save.dat", "abc") / "inner.dat"; },
+                 OpenFailure::NotFound},
+        // Longer than a name may be (POSIX only: Wine calls it "not found").
+        OpenCase{"NameTooLong", [](const auto& s) { return s.path() / (std::string(300, 'n') + ".dat"); },
+                 OpenFailure::BadName},
+        // A file whose name really holds "?" is still refused.
+        OpenCase{"RealQuestionMark", [](const auto& s) { return s.write("save?.dat", "abc"); },
+                 OpenFailure::BadName},
         // A FIFO is refused, and opening it must not wait for a writer.
         OpenCase{"Fifo",
                  [](const auto& s) {
                      mkfifo((s.path() / "pipe").c_str(), 0600);
                      return s.path() / "pipe";
                  },
-                 false},
-        OpenCase{"Device", [](const auto&) { return kDevice; }, false}),
+                 OpenFailure::NotAFile},
+        OpenCase{"Device", [](const auto&) { return kDevice; }, OpenFailure::NotAFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
@@ -50,13 +65,26 @@ TEST(TargetFileOpenText, ReadOnlyFileIsRefused) {
     fs::permissions(writable, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     // Root may write any file: check as an ordinary user.
     const int result = test::runAsOrdinaryUser(scratch.path(), [&] {
-        if (TargetFile::open(gbkPath(readOnly)) != nullptr) return 11;
+        OpenFailure why = OpenFailure::None;
+        if (TargetFile::open(gbkPath(readOnly), &why) != nullptr) return 11;
+        if (why != OpenFailure::NoPermission) return 13;
         // The same folder with a writable file: the refusal is the file's mode.
         if (TargetFile::open(gbkPath(writable)) == nullptr) return 12;
         return 0;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(test::readFile(readOnly), "abc");
+}
+
+// A running program cannot be opened for writing (ETXTBSY): the "in use"
+// POSIX has.
+TEST(TargetFileOpenText, RunningProgramIsInUse) {
+    const ProgramLocation self = programLocation();
+    ASSERT_FALSE(self.fileName.empty());
+    OpenFailure why = OpenFailure::None;
+    const auto file = TargetFile::open(joinPath(self.directory, self.fileName), &why);
+    if (file != nullptr) GTEST_SKIP() << "this kernel lets a running program be opened for writing";
+    EXPECT_EQ(why, OpenFailure::InUse);
 }
 
 TEST(TargetFileLimits, WriteOverTheFileSizeLimitFailsAndChangesNothing) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "target_file_open.h"
@@ -20,15 +22,19 @@ using test::gbk;
 using test::openDescriptorCount;
 namespace fs = std::filesystem;
 
-TEST_P(TargetFileOpen, OpensOnlyExistingRegularFilesBelowTwoGiB) {
+TEST_P(TargetFileOpen, OpensOnlyExistingRegularFilesBelowTwoGiBAndNamesTheCause) {
     test::ScratchDir scratch;
     const fs::path path = GetParam().make(scratch);
-    const bool existed = fs::exists(fs::symlink_status(path));
+    std::error_code error;  // a name too long is no error to the test itself
+    const bool existed = fs::exists(fs::symlink_status(path, error));
     const auto sizeBefore = existed && fs::is_regular_file(path) ? fs::file_size(path) : 0;
-    const auto file = openPath(path);
-    EXPECT_EQ(file != nullptr, GetParam().opens);
+    OpenFailure why = OpenFailure::Other;
+    const auto file = openPath(path, &why);
+    EXPECT_EQ(why, GetParam().why);
+    EXPECT_EQ(file != nullptr, GetParam().why == OpenFailure::None);
+    EXPECT_EQ(openPath(path) != nullptr, file != nullptr) << "the same without asking why";
     // Never created, never truncated.
-    EXPECT_EQ(fs::exists(fs::symlink_status(path)), existed);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path, error)), existed);
     if (existed && fs::is_regular_file(path)) {
         EXPECT_EQ(fs::file_size(path), sizeBefore);
     }
@@ -37,21 +43,61 @@ TEST_P(TargetFileOpen, OpensOnlyExistingRegularFilesBelowTwoGiB) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, TargetFileOpen,
     ::testing::Values(
-        OpenCase{"RegularFile", [](const auto& s) { return s.write("save.dat", "abc"); }, true},
-        OpenCase{"EmptyFile", [](const auto& s) { return s.write("empty.dat", ""); }, true},
-        OpenCase{"ChineseName", [](const auto& s) { return s.write("存档.dat", "abc"); }, true},
-        OpenCase{"Missing", [](const auto& s) { return s.path() / "missing.dat"; }, false},
+        OpenCase{"RegularFile", [](const auto& s) { return s.write("save.dat", "abc"); }, OpenFailure::None},
+        OpenCase{"EmptyFile", [](const auto& s) { return s.write("empty.dat", ""); }, OpenFailure::None},
+        OpenCase{"ChineseName", [](const auto& s) { return s.write("存档.dat", "abc"); }, OpenFailure::None},
+        OpenCase{"Missing", [](const auto& s) { return s.path() / "missing.dat"; }, OpenFailure::NotFound},
+        OpenCase{"MissingFolderOnTheWay", [](const auto& s) { return s.path() / "nowhere" / "save.dat"; },
+                 OpenFailure::NotFound},
         OpenCase{"Folder",
                  [](const auto& s) {
                      fs::create_directory(s.path() / "folder");
                      return s.path() / "folder";
                  },
-                 false},
-        OpenCase{"JustBelowTwoGiB", [](const auto& s) { return sparseFile(s, "big.dat", kTwoGiB - 1); }, true},
-        OpenCase{"TwoGiB", [](const auto& s) { return sparseFile(s, "huge.dat", kTwoGiB); }, false}),
+                 OpenFailure::Folder},
+        // What a character without a GBK form becomes, and a wildcard:
+        // refused even where a file of that very name exists.
+        OpenCase{"QuestionMark",
+                 [](const auto& s) {
+                     return s.path() / test::pathFromUtf8("存档?.dat");
+                 },
+                 OpenFailure::BadName},
+        OpenCase{"Star", [](const auto& s) { return s.path() / "*.dat"; }, OpenFailure::BadName},
+        OpenCase{"JustBelowTwoGiB", [](const auto& s) { return sparseFile(s, "big.dat", kTwoGiB - 1); },
+                 OpenFailure::None},
+        OpenCase{"TwoGiB", [](const auto& s) { return sparseFile(s, "huge.dat", kTwoGiB); },
+                 OpenFailure::TooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TargetFileOpenText, EmptyPathGivesNoFile) { EXPECT_EQ(TargetFile::open(""), nullptr); }
+TEST(TargetFileOpenText, EmptyPathGivesNoFile) {
+    OpenFailure why = OpenFailure::None;
+    EXPECT_EQ(TargetFile::open("", &why), nullptr);
+    EXPECT_EQ(why, OpenFailure::BadName);
+}
+
+// --- stamps --------------------------------------------------------------
+
+TEST(TargetFileStamp, IsThePathsStampAndFollowsWrites) {
+    test::ScratchDir scratch;
+    const fs::path path = scratch.write("target.bin", "abcd");
+    const fs::path other = scratch.write("other.bin", "abcd");
+    const auto file = openPath(path);
+    ASSERT_NE(file, nullptr);
+    const std::optional<FileStamp> held = file->stamp();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held, fileStamp(test::gbkPath(path)));
+    const std::optional<FileStamp> otherStamp = fileStamp(test::gbkPath(other));
+    ASSERT_TRUE(otherStamp.has_value());
+    EXPECT_NE(held->identity, otherStamp->identity);
+
+    file->seekFromStart(4);
+    ASSERT_TRUE(file->writeBytes("ef"));
+    const std::optional<FileStamp> after = file->stamp();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->size, 6u);
+    EXPECT_EQ(after->identity, held->identity);
+    EXPECT_EQ(after, fileStamp(test::gbkPath(path)));
+}
 
 // --- positions and reading -------------------------------------------
 

@@ -20,8 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 INSTANTIATE_TEST_SUITE_P(WindowsPaths, TargetFileOpen,
-                         ::testing::Values(OpenCase{"Device", [](const auto&) { return kDevice; }, false},
-                                           OpenCase{"Console", [](const auto&) { return fs::path("CON"); }, false}),
+                         ::testing::Values(OpenCase{"Device", [](const auto&) { return kDevice; }, OpenFailure::NotAFile},
+                                           OpenCase{"Console", [](const auto&) { return fs::path("CON"); },
+                                                    OpenFailure::NotAFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TargetFileWindows, ReadOnlyFileIsRefused) {
@@ -36,7 +37,9 @@ TEST(TargetFileWindows, ReadOnlyFileIsRefused) {
         // Wine keeps the attribute as the Unix mode, which root passes.
         GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
     }
-    EXPECT_EQ(openPath(readOnly), nullptr);
+    OpenFailure why = OpenFailure::None;
+    EXPECT_EQ(openPath(readOnly, &why), nullptr);
+    EXPECT_EQ(why, OpenFailure::NoPermission);
     EXPECT_EQ(test::readFile(readOnly), "abc");
     SetFileAttributesW(readOnly.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);  // so the folder can go
 }
@@ -72,7 +75,9 @@ TEST(TargetFileWindows, AnotherProgramsExclusiveOpenRefusesIt) {
     const fs::path path = scratch.write("target.bin", "abcd");
     const HANDLE other = openOther(path, GENERIC_READ, 0);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(openPath(path), nullptr);
+    OpenFailure why = OpenFailure::None;
+    EXPECT_EQ(openPath(path, &why), nullptr);
+    EXPECT_EQ(why, OpenFailure::InUse);  // the one cause that says "in use"
     CloseHandle(other);
     EXPECT_NE(openPath(path), nullptr);
 }

@@ -152,10 +152,10 @@ TEST_F(ProgramTest, FolderAsTargetFailsToOpen) {
     writeProfileBytes(gbk("[程序]\r\n文件名=folder|folder\r\n[项]\r\n定位=0\r\n选项1=a|00\r\n"));
     fs::create_directory(dir.path() / "folder");
     start();
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenFolder);
 
     dropUtf8(utf8Path(dir.path() / "folder"));
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenFolder);
     choose(1, 0);
     EXPECT_EQ(lastLine(), kOutOfRange);
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
@@ -194,13 +194,13 @@ TEST_F(ProgramTest, PathWithoutGbkFormNeverOpensAnotherFile) {
 
     dropUtf8(emoji);
     EXPECT_EQ(utf8(toolkit.text(toolkit.form().编辑框1)), utf8Path(dir.path() / pathFromUtf8("目标?.bin")));
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenBadName);
     choose(1, 1);
     EXPECT_EQ(lastLine(), kOutOfRange);
 
     toolkit.queueDialogChoice(platform::utf8ToGbk(emoji));
     toolkit.userClickOpen();
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenBadName);
     choose(1, 1);
 
     EXPECT_EQ(target("目标\U0001F600.bin"), countingBytes(8));
@@ -230,7 +230,7 @@ TEST_F(ProgramTest, PathWithoutGbkFormAsTheSystemGivesItOpensThatFileOrNothing) 
     toolkit.userDropFiles({given});
     EXPECT_EQ(toolkit.text(toolkit.form().编辑框1), given);
     const bool lossless = given.find('?') == Text::npos;
-    EXPECT_EQ(lastLine(), lossless ? kLoaded : kOpenFailed) << showBytes(given);
+    EXPECT_EQ(lastLine(), lossless ? kLoaded : kOpenBadName) << showBytes(given);
     choose(1, 1);
     std::string expected = countingBytes(8);
     if (lossless) {

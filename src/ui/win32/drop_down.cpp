@@ -49,11 +49,12 @@ void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background) {
     SelectObject(dc, old);
 }
 
-HWND makeDropDown(HWND parent, int id, HFONT font) {
+HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size) {
     HWND box = CreateWindowExW(0, WC_COMBOBOXW, L"",
                                WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST |
                                    CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                               0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               place.x, place.y, size.cx, size.cy, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                GetModuleHandleW(nullptr), nullptr);
     if (box == nullptr) return nullptr;
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -9,9 +9,10 @@
 
 namespace quorvel::ui::win32 {
 
-// Makes the combo box inside `parent` with `font`, the list entries sized
-// for it and the wheel tamed; `id` is its control identifier.
-HWND makeDropDown(HWND parent, int id, HFONT font);
+// Makes the combo box inside `parent` at `place` with `size` (the parent's
+// pixels) and `font`, the list entries sized for it and the wheel tamed;
+// `id` is its control identifier. Returns nullptr when the system refuses.
+HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size);
 
 // Returns the height of one list entry in `font`: the font's line plus 2.
 int entryHeight(HFONT font);

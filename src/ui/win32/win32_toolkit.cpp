@@ -25,6 +25,8 @@ constexpr UINT kEntryAccepted = WM_APP + 2;
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Control identifiers start above the dialog's IDOK/IDCANCEL.
 constexpr int kFirstControlId = 1000;
+// The largest outer width and height the window may take.
+constexpr LONG kLargestWindowSide = 32767;
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
@@ -170,29 +172,30 @@ void Win32Toolkit::makeGroupBox(Widget& made, Component c, HWND parent) {
     byWindow_[made.frame] = c;
 }
 
-HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent) {
+HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geometry g) {
+    const int x = scaled(g.left), y = scaled(g.top), cx = scaled(g.width), cy = scaled(g.height);
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + c));
     const DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
     HWND made = nullptr;
     HFONT font = fonts_->controls();
     switch (kind) {
         case ComponentKind::EditBox:
-            made = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", child | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
-                                   0, 0, parent, id, instance(), nullptr);
+            made = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", child | WS_TABSTOP | ES_AUTOHSCROLL, x, y,
+                                   cx, cy, parent, id, instance(), nullptr);
             font = fonts_->pathBox();
             break;
         case ComponentKind::Button:
-            made = CreateWindowExW(0, WC_BUTTONW, L"", child | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, parent,
+            made = CreateWindowExW(0, WC_BUTTONW, L"", child | WS_TABSTOP | BS_PUSHBUTTON, x, y, cx, cy, parent,
                                    id, instance(), nullptr);
             break;
         case ComponentKind::Label:
-            made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE, 0, 0, 0, 0, parent,
+            made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE, x, y, cx, cy, parent,
                                    id, instance(), nullptr);
             break;
         case ComponentKind::DropDown:
-            return makeDropDown(parent, kFirstControlId + c, font);
+            return makeDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy});
         case ComponentKind::Canvas:
-            made = CreateWindowExW(0, LogCanvas::windowClass(), L"", child, 0, 0, 0, 0, parent, id, instance(),
+            made = CreateWindowExW(0, LogCanvas::windowClass(), L"", child, x, y, cx, cy, parent, id, instance(),
                                    nullptr);
             break;
         default: return nullptr;
@@ -210,7 +213,8 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     } else if (design.kind == ComponentKind::GroupBox) {
         makeGroupBox(made, design.id, containerOf(design.parent));
     } else {
-        made.window = makeControl(design.id, design.kind, containerOf(design.parent));
+        made.window = makeControl(design.id, design.kind, containerOf(design.parent),
+                                  {design.left, design.top, design.width, design.height});
     }
     if (made.window == nullptr) {
         widgets_.erase(design.id);
@@ -219,8 +223,12 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     byWindow_[made.window] = design.id;
     // A new child comes last: the group's frame goes back beneath it, or it
     // would hide the child.
-    if (const Widget* group = find(design.parent); group != nullptr && group->frame != nullptr) {
-        SetWindowPos(group->frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (Widget* group = find(design.parent); group != nullptr && group->frame != nullptr) {
+        if (shown_) {
+            SetWindowPos(group->frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        } else {
+            group->frameToBottom = true;
+        }
     }
     if (design.kind == ComponentKind::DropDown) {
         made.list = dropDownList(made.window);
@@ -229,12 +237,14 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     if (design.kind == ComponentKind::Canvas) {
         made.canvas = std::make_unique<LogCanvas>(made.window, fonts_->controls());
     }
-    portSetGeometry(design.id, {design.left, design.top, design.width, design.height});
+    made.geometry = {design.left, design.top, design.width, design.height};
+    if (design.kind == ComponentKind::GroupBox) place(made, made.geometry);
     if (design.kind != ComponentKind::Window) portSetVisible(design.id, design.visible);
 }
 
 void Win32Toolkit::portShowWindow() {
     if (mainWindow_ == nullptr) return;
+    placeHeldBack();
     ShowWindow(mainWindow_, SW_SHOW);
     UpdateWindow(mainWindow_);
     SetForegroundWindow(mainWindow_);
@@ -292,7 +302,28 @@ void Win32Toolkit::portSetGeometry(Component c, Geometry g) {
     Widget* w = find(c);
     if (w == nullptr) return;
     w->geometry = g;
+    if (!shown_ && (w->kind == ComponentKind::Label || w->kind == ComponentKind::DropDown)) {
+        if (!w->placementHeld) heldBack_.push_back(c);
+        w->placementHeld = true;
+        return;
+    }
     place(*w, g);
+}
+
+void Win32Toolkit::placeHeldBack() {
+    shown_ = true;
+    for (Component c : heldBack_) {
+        Widget* w = find(c);
+        if (w == nullptr || !w->placementHeld) continue;
+        w->placementHeld = false;
+        place(*w, w->geometry);
+    }
+    heldBack_.clear();
+    for (auto& [id, w] : widgets_) {
+        if (!w.frameToBottom) continue;
+        w.frameToBottom = false;
+        SetWindowPos(w.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void Win32Toolkit::portSetVisible(Component c, bool visible) {
@@ -543,6 +574,16 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
         case WM_DROPFILES:
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_GETMINMAXINFO:
+            if (window == mainWindow_) {
+                // The layout's size holds even where it passes the screen:
+                // the system would otherwise cut a tall window to the
+                // screen's height, and centring would put it off screen.
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMaxTrackSize = {kLargestWindowSide, kLargestWindowSide};
+                return 0;
+            }
+            break;
         case WM_DESTROY:
             if (window == mainWindow_) {
                 mainWindow_ = nullptr;

@@ -63,6 +63,8 @@ private:
         HBRUSH brush = nullptr;  // for `background`
         int selectionWhenOpened = -1;
         bool listOpen = false;
+        bool placementHeld = false;  // `geometry` not yet applied: the window is not shown yet
+        bool frameToBottom = false;  // a group's frame must go back beneath a new child
         std::unique_ptr<LogCanvas> canvas;
     };
 
@@ -113,10 +115,13 @@ private:
 
     // Makes the window of one kind inside `parent`.
     HWND makeMainWindow(const ComponentDesign& design);
-    HWND makeControl(Component c, ComponentKind kind, HWND parent);
+    HWND makeControl(Component c, ComponentKind kind, HWND parent, Geometry g);
     void makeGroupBox(Widget& made, Component c, HWND parent);
     // Moves a component's windows to the layer's geometry `g`.
     void place(const Widget& w, Geometry g);
+    // Applies the places held back while the window was hidden and puts
+    // the group frames beneath their children, once, before the first show.
+    void placeHeldBack();
     Widget* find(Component c);
     const Widget* find(Component c) const;
     // The window a child of `parent` goes into.
@@ -128,6 +133,11 @@ private:
     HWND mainWindow_ = nullptr;
     Component mainId_ = 0;
     bool closing_ = false;  // the window goes with the toolkit: do not quit
+    // Until the window first shows, labels and drop-downs are placed once,
+    // at the show: the layout moves each several times, and every move of a
+    // hidden control costs a round trip under Wine.
+    bool shown_ = false;
+    std::vector<Component> heldBack_;
     bool settingText_ = false;
     std::map<Component, Widget> widgets_;
     std::map<HWND, Component> byWindow_;

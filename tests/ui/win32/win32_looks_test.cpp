@@ -46,6 +46,43 @@ TEST_F(Win32Looks, TheWindowIsFixedWithAMinimiseBoxAndTheLayersOuterSize) {
     EXPECT_EQ(outer.right - outer.left, 500);
 }
 
+TEST_F(Win32Looks, AWindowTallerThanTheScreenKeepsTheLayersHeight) {
+    // A long item list makes the window taller than the screen; the system
+    // must not cut it, or centring leaves it wholly above the screen.
+    const int tall = toolkit().screenHeight() * 3;
+    toolkit().setHeight(form().窗口, tall);
+    RECT outer{};
+    GetWindowRect(window(form().窗口), &outer);
+    EXPECT_EQ(outer.bottom - outer.top, tall);
+}
+
+// Makes a copy of 组合框1 and moves it while the window is still hidden.
+struct CopyWhileHidden : RecordingSink {
+    Component copy = 0;
+    void onCreated() override {
+        RecordingSink::onCreated();
+        copy = toolkit->copyComponent(toolkit->form().组合框1);
+        toolkit->setLeft(copy, 140);
+        toolkit->setTop(copy, 57);
+        toolkit->setVisible(copy, true);
+    }
+};
+
+TEST(Win32Placing, ACopyMadeBeforeTheShowStandsWhereTheLayoutLastPutIt) {
+    // Copies made while the window is hidden are placed once, at the show.
+    Win32Backend backend;
+    CopyWhileHidden sink;
+    sink.toolkit = &backend.toolkit();
+    backend.load(sink);
+    win32::Win32Toolkit& t = backend.win32();
+    RECT shown{};
+    GetWindowRect(t.window(sink.copy), &shown);
+    MapWindowPoints(nullptr, GetParent(t.window(sink.copy)), reinterpret_cast<POINT*>(&shown), 2);
+    EXPECT_EQ(shown.left, 140);
+    EXPECT_EQ(shown.top, 57);
+    EXPECT_EQ(shown.right - shown.left, t.width(t.form().组合框1));
+}
+
 TEST_F(Win32Looks, ControlsStandAtTheLayersPixelsInsideTheirGroup) {
     const Component pathBox = form().编辑框1;
     toolkit().setLeft(pathBox, 31);

@@ -1,0 +1,77 @@
+#include "patching/target_on_disk.h"
+
+#include "patching/texts.h"
+
+namespace quorvel::patching {
+namespace {
+
+// Clears every drop-down in `outcome`: they describe no file on disk.
+void clearSelections(const Session& session, Outcome& outcome) {
+    outcome.selections.assign(session.itemNames.size(), -1);
+    outcome.placeholders.assign(session.itemNames.size(), Text());
+}
+
+}  // namespace
+
+Text openFailureLine(platform::OpenFailure cause) {
+    using platform::OpenFailure;
+    switch (cause) {
+        case OpenFailure::InUse:
+            return texts::kOpenFailed;
+        case OpenFailure::NotFound:
+            return texts::kOpenNotFound;
+        case OpenFailure::Folder:
+            return texts::kOpenFolder;
+        case OpenFailure::NoPermission:
+            return texts::kOpenNoPermission;
+        case OpenFailure::TooLarge:
+            return texts::kOpenTooLarge;
+        case OpenFailure::BadName:
+            return texts::kOpenBadName;
+        case OpenFailure::NotAFile:
+            return texts::kOpenNotAFile;
+        case OpenFailure::None:
+        case OpenFailure::Other:
+            break;
+    }
+    return texts::kOpenOther;
+}
+
+bool openTarget(Session& session, const Text& path, Outcome& outcome) {
+    platform::OpenFailure cause = platform::OpenFailure::None;
+    session.targetFile = platform::TargetFile::open(path, &cause);
+    session.targetPath = path;
+    session.probedStamp.reset();
+    if (session.targetFile) return true;
+    outcome.logLines.push_back(openFailureLine(cause));
+    return false;
+}
+
+TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome) {
+    if (!session.targetFile) return TargetOnDisk::Unchanged;
+    const std::optional<platform::FileStamp> onDisk = platform::fileStamp(session.targetPath);
+    if (!onDisk) {
+        outcome.logLines.push_back(texts::kTargetGone);
+        clearSelections(session, outcome);
+        return TargetOnDisk::Stop;
+    }
+    const std::optional<platform::FileStamp> held = session.targetFile->stamp();
+    if (!held || held->identity != onDisk->identity) {
+        // Another program saved a new file in its place: that is the file
+        // the user means now.
+        outcome.logLines.push_back(texts::kTargetReplaced);
+        if (!openTarget(session, session.targetPath, outcome)) {
+            clearSelections(session, outcome);
+            return TargetOnDisk::Stop;
+        }
+        return TargetOnDisk::ChangedElsewhere;
+    }
+    // Stamps taken through the held file, as noteProbed takes them.
+    return session.probedStamp == held ? TargetOnDisk::Unchanged : TargetOnDisk::ChangedElsewhere;
+}
+
+void noteProbed(Session& session) {
+    session.probedStamp = session.targetFile ? session.targetFile->stamp() : std::nullopt;
+}
+
+}  // namespace quorvel::patching

@@ -1,0 +1,44 @@
+#pragma once
+// The target as it stands on disk: opening it with the cause of a failure
+// named, and checking before a pick writes that its path still names the
+// file held open.
+
+#include "convert/text.h"
+#include "patching/outcome.h"
+#include "patching/session.h"
+#include "platform/platform.h"
+
+namespace quorvel::patching {
+
+// Returns the log line for an open that failed for `cause`: kOpenFailed
+// ("maybe in use") for a file in use, the cause's own line otherwise
+// (kOpenOther for None, which names no failure).
+Text openFailureLine(platform::OpenFailure cause);
+
+// Opens the file at `path` as the session's target in place of the one
+// held before, and remembers the path; on failure holds no target and logs
+// the cause's line. Returns whether it opened.
+bool openTarget(Session& session, const Text& path, Outcome& outcome);
+
+// What a pick may do after checkTargetOnDisk.
+enum class TargetOnDisk {
+    Unchanged,         // write; the drop-downs still show the target
+    ChangedElsewhere,  // write, then show what the target holds
+    Stop,              // write nothing; the outcome holds the lines and
+                       // cleared selections
+};
+
+// Before a pick writes: compares the file the target's path names now
+// with the one held open. Gone (or no regular file any more): logs
+// kTargetGone, keeps the file held (a later pick checks again) and gives
+// Stop. Replaced: logs kTargetReplaced and opens the path; gives
+// ChangedElsewhere when it opens, Stop with the open's failure line when it
+// does not. The same file changed in size or time since the last probe:
+// ChangedElsewhere. No target held: Unchanged.
+TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome);
+
+// Notes the held target's stamp as the one the drop-downs now show
+// (nothing when no target is held or the system cannot tell).
+void noteProbed(Session& session);
+
+}  // namespace quorvel::patching

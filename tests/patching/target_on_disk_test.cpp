@@ -1,0 +1,301 @@
+// The target as it stands on disk: the cause of a failed open named, a
+// target deleted or replaced while open, a change made by another program
+// between picks, and what a closed drop-down shows for unrecognised bytes.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "patching/patcher.h"
+#include "patching/target_on_disk.h"
+#include "program_fixture.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// --- the cause of a failed open ------------------------------------------
+
+struct CauseLineCase {
+    platform::OpenFailure cause;
+    const std::string* line;
+};
+
+TEST(OpenFailureLine, NamesEachCauseAndKeepsTheOldLineForAFileInUse) {
+    using platform::OpenFailure;
+    const CauseLineCase cases[] = {
+        {OpenFailure::InUse, &kOpenFailed},          {OpenFailure::NotFound, &kOpenNotFound},
+        {OpenFailure::Folder, &kOpenFolder},         {OpenFailure::NoPermission, &kOpenNoPermission},
+        {OpenFailure::TooLarge, &kOpenTooLarge},     {OpenFailure::BadName, &kOpenBadName},
+    };
+    for (const CauseLineCase& c : cases) {
+        EXPECT_EQ(utf8(patching::openFailureLine(c.cause)), *c.line) << static_cast<int>(c.cause);
+    }
+    EXPECT_EQ(utf8(patching::openFailureLine(OpenFailure::NotAFile)), "→ 打开文件失败,不是普通文件!");
+    EXPECT_EQ(utf8(patching::openFailureLine(OpenFailure::Other)), "→ 打开文件失败!");
+}
+
+const char kTwoItems[] = "[程序]\n参数表列数=2\n[A]\n定位=1\n选项1=a|00\n选项2=b|41\n"
+                         "[B]\n定位=2\n选项1=a|00\n选项2=b|42\n";
+
+// The GBK path of `name` (UTF-8) in `scratch`.
+std::string besideIn(const ScratchDir& scratch, const std::string& name) {
+    return gbkPath(scratch.path() / pathFromUtf8(name));
+}
+
+struct LoadFailureCase {
+    const char* name;
+    std::function<std::string(const ScratchDir&)> make;  // the GBK path to load
+    const std::string* line;
+};
+
+void PrintTo(const LoadFailureCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class LoadFailureTest : public ProgramTest, public ::testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(LoadFailureTest, NamesTheCauseAndClearsTheDropDowns) {
+    writeProfile(kTwoItems);
+    const std::string good = writeTarget("target.bin", "\0AB\0"s);
+    start();
+    toolkit.userDropFiles({good});
+    ASSERT_EQ(selection(1), 1);
+    ASSERT_EQ(selection(2), 1);
+
+    const std::string path = GetParam().make(dir);
+    toolkit.userDropFiles({path});
+    EXPECT_EQ(lastLine(), *GetParam().line);
+    EXPECT_EQ(selection(1), -1);
+    EXPECT_EQ(selection(2), -1);
+    EXPECT_EQ(session().targetFile, nullptr);
+
+    const patching::Outcome outcome = patching::loadTarget(session(), path);
+    ASSERT_EQ(outcome.logLines.size(), 1u);
+    EXPECT_EQ(utf8(outcome.logLines[0]), *GetParam().line);
+    EXPECT_EQ(outcome.selections, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(outcome.placeholders, (std::vector<Text>{"", ""}));
+    EXPECT_EQ(target(), "\0AB\0"s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, LoadFailureTest,
+    ::testing::Values(
+        LoadFailureCase{"Missing", [](const ScratchDir& s) { return besideIn(s, "missing.bin"); }, &kOpenNotFound},
+        LoadFailureCase{"MissingFolder", [](const ScratchDir& s) { return besideIn(s, "nowhere/target.bin"); },
+                        &kOpenNotFound},
+        LoadFailureCase{"Folder",
+                        [](const ScratchDir& s) {
+                            fs::create_directory(s.path() / "folder");
+                            return besideIn(s, "folder");
+                        },
+                        &kOpenFolder},
+        // What a dropped name becomes when GBK lacks one of its characters.
+        LoadFailureCase{"NameGbkLacks",
+                        [](const ScratchDir& s) {
+                            const fs::path named = s.write("存档\U0001F600.bin", "\0AB\0"s);
+                            return platform::utf8ToGbk(utf8Path(named));
+                        },
+                        &kOpenBadName},
+        LoadFailureCase{"TwoGiB",
+                        [](const ScratchDir& s) {
+                            const fs::path huge = s.write("huge.bin", "");
+                            fs::resize_file(huge, std::uintmax_t{1} << 31);  // sparse
+                            return besideIn(s, "huge.bin");
+                        },
+                        &kOpenTooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- a target deleted or replaced while open ------------------------------
+
+class TargetOnDiskTest : public ProgramTest {
+protected:
+    void startWith(const std::string& bytes) {
+        writeProfile(kTwoItems);
+        path = writeTarget("target.bin", bytes);
+        file = dir.path() / "target.bin";
+        start();
+        toolkit.userDropFiles({path});
+        ASSERT_EQ(lastLine(), kLoaded);
+    }
+    // Puts a new file with `bytes` in the target's place, as a program that
+    // saves to a temporary file and renames it does; false where the system
+    // refuses while the target is open (Windows: it is not shared for that).
+    bool replaceTarget(const std::string& bytes) {
+        const fs::path fresh = dir.write("fresh.tmp", bytes);
+        std::error_code error;
+        fs::rename(fresh, file, error);
+        return !error;
+    }
+    std::string path;
+    fs::path file;
+};
+
+TEST_F(TargetOnDiskTest, DeletedTargetIsNotWrittenAndTheLogSaysSo) {
+    startWith("\0A\0\0"s);
+    std::error_code error;
+    if (!fs::remove(file, error)) GTEST_SKIP() << "this system keeps an open target from being deleted";
+
+    choose(2, 1);
+    EXPECT_EQ(lastLine(), kTargetGone);
+    EXPECT_FALSE(fs::exists(file)) << "nothing may bring the file back";
+    EXPECT_EQ(selection(1), -1);  // nothing on disk to show
+    EXPECT_EQ(selection(2), -1);
+
+    const patching::Outcome outcome = patching::applyOption(session(), path, 2, 2);
+    EXPECT_TRUE(outcome.writes.empty());
+    EXPECT_EQ(outcome.selections, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(outcome.placeholders, (std::vector<Text>{"", ""}));
+
+    // A file put back at the path is the one the next pick writes.
+    dir.write("target.bin", "\0\0\0\0"s);
+    choose(2, 1);
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], kTargetReplaced);
+    // The first write keeps the file now at the path as the original.
+    EXPECT_EQ(lines[lines.size() - 2], "→ 原文件已备份到: " + utf8(pathBeside("target.bin.bak")));
+    EXPECT_EQ(lines.back(), "0x2 --> 42  B  [b]  --OK--");
+    EXPECT_EQ(target(), "\0\0B\0"s);
+}
+
+TEST_F(TargetOnDiskTest, ReplacedTargetIsReopenedAndThePickGoesIntoTheNewFile) {
+    startWith("\0A\0\0"s);
+    // The old file stays reachable by a second name, to see it untouched.
+    fs::create_hard_link(file, dir.path() / "old.bin");
+    if (!replaceTarget("\0\0B\0"s)) GTEST_SKIP() << "this system keeps an open target from being replaced";
+
+    choose(1, 0);
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], kTargetReplaced);
+    // The first write keeps the new file as the original.
+    EXPECT_EQ(lines[lines.size() - 2], "→ 原文件已备份到: " + utf8(pathBeside("target.bin.bak")));
+    EXPECT_EQ(lines.back(), "0x1 --> 00  A  [a]  --OK--");
+    EXPECT_EQ(target(), "\0\0B\0"s);
+    EXPECT_EQ(dir.read("old.bin"), "\0A\0\0"s);
+    // The drop-downs show the new file.
+    EXPECT_EQ(selection(1), 0);
+    EXPECT_EQ(selection(2), 1);
+
+    // From now on it is the target: no second reopening.
+    const std::size_t before = log().size();
+    choose(2, 0);
+    EXPECT_EQ(log().size(), before + 1);
+    EXPECT_EQ(lastLine(), "0x2 --> 00  B  [a]  --OK--");
+    EXPECT_EQ(target(), "\0\0\0\0"s);
+}
+
+TEST_F(TargetOnDiskTest, ReplacementThatCannotBeOpenedIsNotWritten) {
+    startWith("\0A\0\0"s);
+    const fs::path huge = dir.write("fresh.tmp", "");
+    fs::resize_file(huge, std::uintmax_t{1} << 31);  // sparse
+    std::error_code error;
+    fs::rename(huge, file, error);
+    if (error) GTEST_SKIP() << "this system keeps an open target from being replaced";
+
+    choose(1, 0);
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], kTargetReplaced);
+    EXPECT_EQ(lines.back(), kOpenTooLarge);
+    EXPECT_EQ(selection(1), -1);
+    EXPECT_EQ(selection(2), -1);
+    EXPECT_EQ(session().targetFile, nullptr);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t{1} << 31);
+}
+
+// --- a change by another program between picks ---------------------------
+
+// Writes `bytes` at `offset` of the file in place (the same file, as an
+// editor that does not replace it would).
+void writeInPlace(const fs::path& path, std::streamoff offset, const std::string& bytes) {
+    std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(offset);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct OtherProgramCase {
+    const char* name;
+    std::string before;  // the target at the load
+    std::function<void(const fs::path&)> change;
+    int itemTwoBefore;   // the selection of item B after the load
+    int itemTwoAfter;    // after the next pick of item A
+    const char* placeholderAfter;
+};
+
+void PrintTo(const OtherProgramCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class OtherProgramTest : public TargetOnDiskTest, public ::testing::WithParamInterface<OtherProgramCase> {};
+
+TEST_P(OtherProgramTest, TheNextPickShowsWhatIsOnDisk) {
+    const OtherProgramCase& c = GetParam();
+    startWith(c.before);
+    ASSERT_EQ(selection(2), c.itemTwoBefore);
+    c.change(file);
+
+    choose(1, 1);
+    EXPECT_EQ(lastLine(), "0x1 --> 41  A  [b]  --OK--");
+    EXPECT_EQ(selection(1), 1);
+    EXPECT_EQ(selection(2), c.itemTwoAfter);
+
+    // The outcome of the next pick, once more changed behind the program's back.
+    c.change(file);
+    const patching::Outcome outcome = patching::applyOption(session(), path, 1, 2);
+    EXPECT_EQ(outcome.selections, (std::vector<int>{1, c.itemTwoAfter}));
+    EXPECT_EQ(outcome.placeholders, (std::vector<Text>{"", gbk(c.placeholderAfter)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OtherProgramTest,
+    ::testing::Values(
+        // The same size: its modification time tells. The file clock ticks
+        // coarsely, so the change is dated a second later, as a real one
+        // made while the user reads the window would be.
+        OtherProgramCase{"BytesInPlace", "\0A\0\0"s,
+                         [](const fs::path& p) {
+                             writeInPlace(p, 2, "B");
+                             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(1));
+                         },
+                         0, 1, ""},
+        OtherProgramCase{"UnknownBytes", "\0A\0\0"s,
+                         [](const fs::path& p) {
+                             writeInPlace(p, 2, "\x07");
+                             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(1));
+                         },
+                         0, -1, "未识别 07"},
+        // Grown, whatever the clock: item B's location lay past the end.
+        OtherProgramCase{"Grown", "\0A"s,
+                         [](const fs::path& p) {
+                             writeInPlace(p, static_cast<std::streamoff>(fs::file_size(p)), "B");
+                         },
+                         -1, 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Unchanged since the last probe, the pick's own entry stays shown, even
+// where a probe would find none (a byte text wider than option 1's).
+TEST_F(TargetOnDiskTest, UnchangedTargetKeepsThePickedEntry) {
+    writeProfile("[程序]\n参数表列数=1\n[A]\n定位=1\n选项1=a|00\n选项2=b|4142\n");
+    path = writeTarget("target.bin", "\0\0\0\0"s);
+    start();
+    toolkit.userDropFiles({path});
+    const patching::Outcome outcome = patching::applyOption(session(), path, 1, 2);
+    EXPECT_TRUE(outcome.selections.empty()) << "no probe after a pick into an unchanged target";
+    EXPECT_EQ(target(), "\0AB\0"s);
+    choose(1, 1);
+    EXPECT_EQ(selection(1), 1);
+}
+
+// A pick that writes nothing shows, for bytes no option names, what is there.
+TEST_F(TargetOnDiskTest, FailedPickGivesThePlaceholders) {
+    writeProfile("[程序]\n参数表列数=2\n[A]\n定位=1\n选项1=a|00\n选项2=坏|4\n[B]\n定位=2\n选项1=a|00\n");
+    path = writeTarget("target.bin", "\0\x05\x06\0"s);
+    start();
+    toolkit.userDropFiles({path});
+    const patching::Outcome outcome = patching::applyOption(session(), path, 1, 2);
+    EXPECT_EQ(utf8(outcome.logLines.back()), "0x1 --> 4  A  [坏]  --Fail--");
+    EXPECT_EQ(outcome.selections, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(outcome.placeholders, (std::vector<Text>{gbk("未识别 05"), gbk("未识别 06")}));
+}
+
+}  // namespace
+}  // namespace quorvel::test
