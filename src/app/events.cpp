@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "patching/patcher.h"
+#include "patching/progress.h"
 #include "patching/texts.h"
+#include "patching/undo.h"
 
 namespace quorvel::app {
 namespace {
@@ -30,11 +32,37 @@ void fillOptionLists(AppState& state, const profile::Profile& profile) {
 }
 
 // The context menu's entries; their order is that of contextMenuEntries().
-enum MenuEntry { kCopyLogEntry };
+enum MenuEntry { kUndoEntry, kRestoreEntry, kShowBackupFolderEntry, kCopyLogEntry };
+
+// For the length of one handler, shows the core's progress on long work (a
+// digest over a large range, a backup copy) in the window, which shows it
+// only when the work lasts; a progress the session had already is told too.
+class WindowProgress : public patching::Progress {
+public:
+    explicit WindowProgress(AppState& state)
+        : state_(state), outer_(state.session.progress), scope_(state.toolkit, patching::texts::kWorking) {
+        state_.session.progress = this;
+    }
+    ~WindowProgress() override { state_.session.progress = outer_; }
+    WindowProgress(const WindowProgress&) = delete;
+    WindowProgress& operator=(const WindowProgress&) = delete;
+    void report(int percent) override {
+        scope_(percent);
+        if (outer_ != nullptr) outer_->report(percent);
+    }
+
+private:
+    AppState& state_;
+    patching::Progress* outer_;
+    ui::ProgressScope scope_;
+};
 
 }  // namespace
 
-std::vector<Text> contextMenuEntries() { return {patching::texts::kMenuCopyLog}; }
+std::vector<Text> contextMenuEntries() {
+    return {patching::texts::kMenuUndo, patching::texts::kMenuRestore, patching::texts::kMenuShowBackupFolder,
+            patching::texts::kMenuCopyLog};
+}
 
 void showOutcome(AppState& state, const patching::Outcome& outcome) {
     ui::Toolkit& toolkit = state.toolkit;
@@ -44,6 +72,9 @@ void showOutcome(AppState& state, const patching::Outcome& outcome) {
     for (std::size_t k = 0; k < count; ++k) {
         // An entry the list lacks (an option added after start-up) clears it.
         toolkit.setSelection(state.grid.itemDropDowns[k], outcome.selections[k]);
+        // The bytes of an item no option names; none where the outcome tells none.
+        toolkit.setPlaceholder(state.grid.itemDropDowns[k],
+                               k < outcome.placeholders.size() ? outcome.placeholders[k] : Text());
     }
     if (outcome.focusPathBox) toolkit.setFocus(toolkit.form().编辑框1);
 }
@@ -83,6 +114,7 @@ void loadIntoWindow(AppState& state, const Text& path) {
     ui::Toolkit& toolkit = state.toolkit;
     const ui::Component pathBox = toolkit.form().编辑框1;
     toolkit.setText(pathBox, path);
+    WindowProgress progress(state);
     showOutcome(state, patching::loadTarget(state.session, toolkit.text(pathBox)));
 }
 
@@ -97,6 +129,10 @@ void onOptionChosen(AppState& state, ui::Component dropDown) {
     const int item = ui::itemOfDropDown(state.grid, dropDown);
     const ui::Toolkit& toolkit = state.toolkit;
     const Text pathBoxText = toolkit.text(toolkit.form().编辑框1);
+    // The entry chosen stands in the box now; a pick that writes nothing
+    // shows the bytes there again.
+    state.toolkit.setPlaceholder(dropDown, Text());
+    WindowProgress progress(state);
     showOutcome(state, patching::applyOption(state.session, pathBoxText, item + 1,
                                              toolkit.selection(dropDown) + 1));
 }
@@ -111,12 +147,44 @@ void onPathEntered(AppState& state, ui::Component editBox) {
 
 void copyLog(AppState& state) { state.toolkit.setClipboardText(state.log.text()); }
 
+void undoLastPick(AppState& state) {
+    WindowProgress progress(state);
+    const auto profile = state.session.profiles.read(state.session.profilePath);
+    showOutcome(state, patching::undoLastChange(state.session, *profile));
+}
+
+void restoreOriginal(AppState& state) {
+    ui::Toolkit& toolkit = state.toolkit;
+    if (!toolkit.askYesNo(patching::texts::kConfirmRestore, patching::texts::kConfirmTitle)) return;
+    WindowProgress progress(state);
+    const auto profile = state.session.profiles.read(state.session.profilePath);
+    showOutcome(state, patching::restoreOriginal(state.session, *profile));
+}
+
+void showBackupFolder(AppState& state) {
+    const Text folder = patching::backupLocation(state.session);
+    if (folder.empty()) {
+        state.log.writeLine(patching::texts::kNoBackupFound);
+    } else if (!state.toolkit.showFolder(folder)) {
+        state.log.writeLine(patching::texts::kBackupFolderIs + folder);
+    }
+}
+
 void onShortcut(AppState& state, ui::Shortcut shortcut) {
-    if (shortcut == ui::Shortcut::Copy) copyLog(state);
+    switch (shortcut) {
+        case ui::Shortcut::Undo: undoLastPick(state); break;
+        case ui::Shortcut::Copy: copyLog(state); break;
+    }
 }
 
 void onMenuChosen(AppState& state, int index) {
-    if (index == kCopyLogEntry) copyLog(state);
+    switch (index) {
+        case kUndoEntry: undoLastPick(state); break;
+        case kRestoreEntry: restoreOriginal(state); break;
+        case kShowBackupFolderEntry: showBackupFolder(state); break;
+        case kCopyLogEntry: copyLog(state); break;
+        default: break;
+    }
 }
 
 }  // namespace quorvel::app

@@ -32,7 +32,19 @@ void onPathEntered(AppState& state, ui::Component editBox);
 // Puts every line the log panel keeps on the clipboard.
 void copyLog(AppState& state);
 
-// A key shortcut: Ctrl+C on the log panel copies the log.
+// Undoes the open target's last pick (Ctrl+Z, the menu) and shows what
+// the core answers.
+void undoLastPick(AppState& state);
+
+// Asks the user, then puts the open target's original back from its backup.
+void restoreOriginal(AppState& state);
+
+// Opens the system's file browser on the open target's backup folder; logs
+// that there is no backup, or the folder when no browser opens.
+void showBackupFolder(AppState& state);
+
+// A key shortcut: Ctrl+Z undoes the last pick; Ctrl+C on the log panel
+// copies the log.
 void onShortcut(AppState& state, ui::Shortcut shortcut);
 
 // The context menu's entries, in the order shown (GBK).

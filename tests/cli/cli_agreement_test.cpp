@@ -87,7 +87,10 @@ TEST_P(PickAgreementTest, ApplyWritesAndLogsAsThePickDoes) {
 
     const CliRun apply =
         runCli({"apply", profilePath(), cliPath, std::to_string(c.item), std::to_string(c.option)});
-    EXPECT_EQ(apply.outLines(), pickLines);
+    // Each file keeps its own backup; the lines are the same but for its name.
+    std::vector<std::string> applyLines = apply.outLines();
+    for (std::string& line : applyLines) line = std::regex_replace(line, std::regex("cli\\.bin"), "window.bin");
+    EXPECT_EQ(applyLines, pickLines);
     EXPECT_EQ(showBytes(dir.read("cli.bin")), showBytes(dir.read("window.bin")));
     EXPECT_EQ(showBytes(foretold), showBytes(dir.read("window.bin")));
     EXPECT_EQ(apply.code == cli::kExitOk, plan.optionWritten && plan.refusals.empty());

@@ -36,7 +36,7 @@ TEST_F(WindowHabits, EnterLoadsTheTypedPathAsADropWould) {
     toolkit.userTypeText(form().编辑框1, missing);
     toolkit.userPressEnter(form().编辑框1);
     EXPECT_EQ(pathBox(), missing);
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenNotFound);
 }
 
 TEST_F(WindowHabits, AStartTargetLoadsInPlaceOfTheDefault) {
@@ -64,7 +64,7 @@ TEST_F(WindowHabits, AMissingStartTargetFailsLikeAnyOpen) {
     const std::string missing = pathBeside("missing.bin");
     start(missing);
     EXPECT_EQ(pathBox(), missing);
-    EXPECT_EQ(lastLine(), kOpenFailed);
+    EXPECT_EQ(lastLine(), kOpenNotFound);
     EXPECT_EQ(session().targetFile, nullptr) << "the default target stood in for it";
 }
 

@@ -816,8 +816,14 @@ int Win32Toolkit::portTextWidth(Component c, const Text& text) const {
 int Win32Toolkit::portTextRoom(Component c) const {
     const Widget* w = find(c);
     if (w == nullptr) return 0;
-    if (w->kind == ComponentKind::DropDown) return MulDiv(fieldWidth(w->window), 96, dpi_);
-    return w->geometry.width;
+    if (w->kind != ComponentKind::DropDown) return w->geometry.width;
+    // The field is the box less its arrow and borders; taken from the box's
+    // width as the layer holds it, which a placement held back until the
+    // show has not reached the window yet.
+    RECT box{};
+    GetWindowRect(w->window, &box);
+    const int besideField = static_cast<int>(box.right - box.left) - fieldWidth(w->window);
+    return w->geometry.width - MulDiv(besideField, 96, dpi_);
 }
 
 void Win32Toolkit::portSetToolTip(Component c, const Text& tip) {

@@ -1,0 +1,135 @@
+// The window's way to the target's safety: Ctrl+Z and the context menu
+// (undo, restore after a question, the backup's folder), the bytes of an
+// unrecognised item shown in its closed drop-down, and the progress shown
+// while a long digest runs.
+#include <algorithm>
+
+#include "patching/progress.h"
+#include "safety_fixture.h"
+
+namespace quorvel::test {
+namespace {
+using namespace std::string_literals;
+
+// The menu's entries, as the window lists them.
+enum MenuEntry { kUndoEntry, kRestoreEntry, kShowFolderEntry, kCopyLogEntry };
+
+class WindowSafety : public SafetyTest {
+protected:
+    // Right-clicks the log panel and chooses `entry`.
+    void chooseFromMenu(MenuEntry entry) {
+        toolkit.queueMenuChoice(entry);
+        toolkit.userOpenContextMenu(form().画板1);
+        toolkit.processEvents();
+    }
+};
+
+TEST_F(WindowSafety, CtrlZTakesBackEachPickInTurnAndTheDropDownsFollow) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    choose(1, 1);
+    choose(2, 1);
+    ASSERT_EQ(target(), afterBGrown(afterA(original, 2)));
+
+    EXPECT_TRUE(toolkit.userPressShortcut(ui::Shortcut::Undo));
+    EXPECT_EQ(target(), afterA(original, 2)) << "the growth is taken back with the bytes";
+    EXPECT_EQ(lastLine().rfind(kUndone, 0), 0u) << lastLine();
+    EXPECT_EQ(selection(2), -1) << "the drop-down shows what the file holds again";
+
+    EXPECT_TRUE(toolkit.userPressShortcut(ui::Shortcut::Undo));
+    EXPECT_EQ(target(), original) << "the digest's old bytes come back too";
+    EXPECT_EQ(selection(1), -1);
+
+    toolkit.userPressShortcut(ui::Shortcut::Undo);
+    EXPECT_EQ(lastLine(), kNothingToUndo);
+}
+
+TEST_F(WindowSafety, TheMenuOffersUndoRestoreTheFolderAndTheLog) {
+    startWith(safetyOriginal());
+    toolkit.userOpenContextMenu(form().画板1);
+    ASSERT_FALSE(toolkit.menusShown().empty());
+    std::vector<std::string> entries;
+    for (const Text& entry : toolkit.menusShown().back()) entries.push_back(utf8(entry));
+    EXPECT_EQ(entries, (std::vector<std::string>{"撤销上一次修改", "还原原始文件", "打开备份所在文件夹", "复制日志"}));
+}
+
+TEST_F(WindowSafety, RestoreAsksFirstAndPutsTheOriginalBackOnlyOnYes) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    choose(1, 1);
+    choose(2, 1);
+    const std::string changed = target();
+
+    toolkit.queueAnswer(false);
+    chooseFromMenu(kRestoreEntry);
+    ASSERT_EQ(toolkit.questionsAsked().size(), 1u);
+    EXPECT_EQ(utf8(toolkit.questionsAsked().back().text), "确定要用备份还原原始文件吗?当前的修改将全部丢失。");
+    EXPECT_EQ(target(), changed) << "No changes nothing";
+
+    toolkit.queueAnswer(true);
+    chooseFromMenu(kRestoreEntry);
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(lastLine(), kRestored);
+
+    chooseFromMenu(kUndoEntry);
+    EXPECT_EQ(lastLine(), kNothingToUndo) << "the original has no picks to undo";
+}
+
+TEST_F(WindowSafety, TheBackupFolderIsShownOnceThereIsABackup) {
+    startWith(safetyOriginal());
+    chooseFromMenu(kShowFolderEntry);
+    EXPECT_EQ(lastLine(), kNoBackupFound);
+    EXPECT_TRUE(toolkit.foldersShown().empty());
+
+    choose(1, 1);
+    chooseFromMenu(kShowFolderEntry);
+    ASSERT_EQ(toolkit.foldersShown().size(), 1u);
+    EXPECT_EQ(toolkit.foldersShown().back(), patching::backupLocation(session()));
+    EXPECT_FALSE(toolkit.foldersShown().back().empty());
+
+    // No file browser: the log names the folder instead.
+    toolkit.setShowFolderAnswer(false);
+    chooseFromMenu(kShowFolderEntry);
+    EXPECT_EQ(lastLine(), "→ 备份所在文件夹: " + utf8(patching::backupLocation(session())));
+}
+
+TEST_F(WindowSafety, AnUnrecognisedItemShowsItsBytesInItsClosedDropDown) {
+    startWith(safetyOriginal());
+    EXPECT_EQ(selection(1), -1);
+    EXPECT_EQ(utf8(toolkit.placeholder(dropDown(1))), "未识别 0809");
+    choose(1, 1);
+    EXPECT_EQ(toolkit.placeholder(dropDown(1)), "") << "a recognised item shows its entry";
+}
+
+// Moves the window's clock on at each report, as slow work would.
+struct SlowWork : patching::Progress {
+    ui::HeadlessToolkit* toolkit = nullptr;
+    void report(int) override { toolkit->advanceClock(std::chrono::milliseconds(100)); }
+};
+
+TEST_F(WindowSafety, ALongDigestShowsProgressAndTakesItAwayAtTheEnd) {
+    startWith(safetyOriginal());
+    const std::string big = countingBytes(std::size_t{8} << 20);
+    path = writeTarget("big.bin", big);
+    toolkit.userDropFiles({path});
+    toolkit.stopClock();
+    SlowWork slow;
+    slow.toolkit = &toolkit;
+    session().progress = &slow;
+    const std::size_t before = toolkit.progressSteps().size();
+    choose(1, 1);
+    session().progress = nullptr;
+
+    const std::vector<ui::HeadlessToolkit::ProgressStep> steps(
+        toolkit.progressSteps().begin() + static_cast<std::ptrdiff_t>(before), toolkit.progressSteps().end());
+    using Step = ui::HeadlessToolkit::ProgressStep;
+    const auto shown = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Shown; });
+    ASSERT_NE(shown, steps.end()) << "work that lasts shows its progress";
+    EXPECT_EQ(utf8(shown->text), "正在处理,请稍候...");
+    EXPECT_TRUE(std::any_of(shown, steps.end(), [](const Step& s) { return s.kind == Step::Percent && s.percent == 100; }));
+    EXPECT_EQ(steps.back().kind, Step::Hidden);
+    EXPECT_EQ(target("big.bin").substr(8, 2), "AB");
+}
+
+}  // namespace
+}  // namespace quorvel::test
