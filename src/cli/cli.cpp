@@ -15,12 +15,12 @@ struct Command {
     int (*run)(const Arguments&, Console&);
 };
 
-// `undo TARGET` and `restore TARGET` join this table once the core keeps
-// a journal and a backup of each target.
 constexpr Command kCommands[] = {
     {"check", texts::kCheckHelp, runCheck},
     {"probe", texts::kProbeHelp, runProbe},
     {"apply", texts::kApplyHelp, runApply},
+    {"undo", texts::kUndoHelp, runUndo},
+    {"restore", texts::kRestoreHelp, runRestore},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// quorvel-cli: the profile check, the probe and the pick on the command
-// line, on the same core as the window.
+// quorvel-cli: the profile check, the probe, the pick, undo and restore on
+// the command line, on the same core as the window.
 
 #include <vector>
 
@@ -14,14 +14,14 @@ namespace quorvel::cli {
 // nothing or not all it should (its log says why). Every command:
 // kExitBadInput for a wrong command line, a profile that cannot be read,
 // a target that cannot be opened, an unknown item or option; nothing is
-// written then.
+// written then. undo and restore: kExitOk, or kExitNotWritten when nothing
+// was undone or restored (the log says why).
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitClean = 0;
 inline constexpr int kExitWarnings = 1;
 inline constexpr int kExitNotWritten = 1;
 inline constexpr int kExitErrors = 2;
 inline constexpr int kExitBadInput = 3;
-// Later commands (undo, restore) slot in beside these in cli.cpp's table.
 
 // Runs the command line `args` (without the program's name), printing to
 // `console`; returns the exit code. A wrong command line prints the usage.
@@ -31,5 +31,7 @@ int runCommandLine(const std::vector<Argument>& args, Console& console);
 int runCheck(const Arguments& args, Console& console);
 int runProbe(const Arguments& args, Console& console);
 int runApply(const Arguments& args, Console& console);
+int runUndo(const Arguments& args, Console& console);
+int runRestore(const Arguments& args, Console& console);
 
 }  // namespace quorvel::cli

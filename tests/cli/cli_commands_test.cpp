@@ -92,7 +92,7 @@ TEST_F(CliTest, ProbeListsItemsAndTheChecksum) {
 }
 
 TEST_F(CliTest, EveryCommandHasItsHelp) {
-    for (const char* command : {"check", "probe", "apply"}) {
+    for (const char* command : {"check", "probe", "apply", "undo", "restore"}) {
         const CliRun run = runCli({command, "--help"});
         EXPECT_EQ(run.code, cli::kExitOk);
         EXPECT_EQ(utf8(run.out).rfind(std::string("用法: quorvel-cli ") + command, 0), 0u)
@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ItemNumberPastTheList", {"apply", "P", "T", "2", "1"}, "→ 没有此项目: 2"},
         BadInputCase{"UnknownOptionLabel", {"apply", "P", "T", "甲", "半"}, "→ 没有此选项: 半"},
         BadInputCase{"OptionNumberPastTheList", {"apply", "P", "T", "1", "3"}, "→ 没有此选项: 3"},
-        BadInputCase{"DryRunToo", {"apply", "P", "T", "1", "9", "--dry-run"}, "→ 没有此选项: 9"}),
+        BadInputCase{"DryRunToo", {"apply", "P", "T", "1", "9", "--dry-run"}, "→ 没有此选项: 9"},
+        BadInputCase{"UndoWithoutProfile", {"undo", "T"}, "→ 参数个数不对"},
+        BadInputCase{"RestoreDryRun", {"restore", "P", "T", "--dry-run"}, "→ 未知参数: --dry-run"},
+        BadInputCase{"UndoMissingProfile", {"undo", "M", "T"}, "→ 读取配置文件失败"},
+        BadInputCase{"RestoreFolderTarget", {"restore", "P", "D"}, "→ 打开目标文件失败"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A path the system gives with characters GBK lacks names no file.
@@ -176,6 +180,70 @@ TEST_F(CliTest, DryRunShowsEachRangeAndWritesNothing) {
     EXPECT_EQ(utf8(lines[1]), "0x10: 10 → 01");
     EXPECT_EQ(utf8(lines[2]), "0x1C: 1C1D1E1F → " + countingDigest() + "  (新效验值)");
     EXPECT_EQ(dir.read("t.bin"), countingBytes(0x40));
+}
+
+// Undo takes back one pick per run, newest first, then says there is
+// nothing left; each line is the core's, as the window logs it.
+TEST_F(CliTest, UndoTakesBackEachPickInTurn) {
+    ASSERT_EQ(runCli({"apply", profile, target, "1", "2"}).code, cli::kExitOk);
+    const std::string afterFirst = dir.read("t.bin");
+    ASSERT_EQ(runCli({"apply", profile, target, "1", "1"}).code, cli::kExitOk);
+
+    struct Step {
+        int code;
+        const char* line;   // the output's first line, UTF-8
+        std::string bytes;  // the target afterwards
+    };
+    for (const Step& step : {Step{cli::kExitOk, "→ 已撤销修改: 甲  [关]", afterFirst},
+                             Step{cli::kExitOk, "→ 已撤销修改: 甲  [开]", countingBytes(0x40)},
+                             Step{cli::kExitNotWritten, "→ 没有可撤销的修改!", countingBytes(0x40)}}) {
+        const CliRun run = runCli({"undo", profile, target});
+        EXPECT_EQ(run.code, step.code) << utf8(run.out);
+        ASSERT_FALSE(run.outLines().empty());
+        EXPECT_EQ(utf8(run.outLines().front()), step.line) << utf8(run.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(dir.read("t.bin"), step.bytes);
+    }
+}
+
+// Restore asks nothing: after several picks it puts the original back at
+// once, and no pick is left to undo.
+TEST_F(CliTest, RestorePutsTheOriginalBackWithoutAsking) {
+    ASSERT_EQ(runCli({"apply", profile, target, "1", "2"}).code, cli::kExitOk);
+    ASSERT_EQ(runCli({"apply", profile, target, "1", "1"}).code, cli::kExitOk);
+    ASSERT_NE(dir.read("t.bin"), countingBytes(0x40));
+
+    const CliRun run = runCli({"restore", profile, target});
+    EXPECT_EQ(run.code, cli::kExitOk) << utf8(run.out);
+    ASSERT_FALSE(run.outLines().empty());
+    EXPECT_EQ(utf8(run.outLines().front()), "→ 已从备份恢复原文件!");
+    EXPECT_EQ(dir.read("t.bin"), countingBytes(0x40));
+    EXPECT_EQ(runCli({"undo", profile, target}).code, cli::kExitNotWritten);
+}
+
+// A target never picked has no backup and no pick: nothing is restored or
+// undone, the log says why, and the target keeps its bytes.
+TEST_F(CliTest, NothingToTakeBackExitsWithOne) {
+    struct Case {
+        const char* command;
+        const char* line;  // UTF-8
+    };
+    for (const Case& each : {Case{"restore", "→ 没有找到备份文件!"},
+                             Case{"undo", "→ 没有可撤销的修改!"}}) {
+        const CliRun run = runCli({each.command, profile, target});
+        EXPECT_EQ(run.code, cli::kExitNotWritten) << each.command;
+        ASSERT_FALSE(run.outLines().empty()) << each.command;
+        EXPECT_EQ(utf8(run.outLines().front()), each.line);
+        EXPECT_EQ(dir.read("t.bin"), countingBytes(0x40));
+        EXPECT_FALSE(fs::exists(dir.path() / "t.bin.bak"));
+    }
+}
+
+TEST_F(CliTest, RestoreHelpSaysItAsksNothing) {
+    const CliRun run = runCli({"restore", "--help"});
+    EXPECT_EQ(run.code, cli::kExitOk);
+    EXPECT_NE(utf8(run.out).find("不询问确认"), std::string::npos) << utf8(run.out);
+    EXPECT_NE(utf8(runCli({"--help"}).out).find("restore 配置文件 目标文件"), std::string::npos);
 }
 
 #ifndef _WIN32
