@@ -4,7 +4,10 @@
 # drop-down with real mouse and key events, and checks the target on disk:
 # the option's byte at 0x10 and a mended CRC-32 at 0x1C. Then types a second
 # file's path into the path box, presses Enter, and picks 全屏 again: the
-# second file must take the write, the first stay as it was.
+# second file must take the write, the first stay as it was. Last, clicks the
+# log panel (away from the path box, which keeps Ctrl+Z for its own text) and
+# presses Ctrl+Z: the second file must be byte for byte as it was before its
+# pick, with its backup and journal beside it, and the first untouched.
 #
 #   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
 set -euo pipefail
@@ -82,6 +85,7 @@ echo "real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
 # --- Type another target's path, press Enter, and pick in it ----------------------
 second=$scratch/second.bin
 cp "$demo/config.bin" "$second"
+cp "$second" "$scratch/second-before-pick.bin"
 cp "$target" "$scratch/first-after-pick.bin"
 # The path box stands at 12, 18 (470 x 24) in the group at 8, 8.
 xdotool mousemove --window "$window" $((8 + 12 + 200)) $((8 + 18 + 12)) click 1
@@ -107,3 +111,18 @@ wait_until 100 second_written ||
   fail "the typed target was not written: 0x10 holds $(hex_at "$second" $((0x10)) 1)"
 cmp "$scratch/first-after-pick.bin" "$target" || fail "the first target changed after Enter loaded the second"
 echo "real window test: the typed path loaded on Enter and took the next pick"
+
+# --- Ctrl+Z in the window takes the typed target's pick back -----------------------
+[ -f "$second.bak" ] || fail "no backup beside the typed target after its pick"
+[ -f "$second.journal" ] || fail "no journal beside the typed target after its pick"
+# The log panel stands at 2, 7 (530 x 58) in the group at 8, 128; a click gives
+# it the focus, so Ctrl+Z goes to the window and not to the path box's text.
+xdotool mousemove --window "$window" $((8 + 2 + 265)) $((128 + 7 + 29)) click 1
+sleep 0.2
+xdotool key ctrl+z
+undone() { cmp -s "$scratch/second-before-pick.bin" "$second"; }
+wait_until 100 undone ||
+  fail "Ctrl+Z did not put the typed target back: 0x10 holds $(hex_at "$second" $((0x10)) 1), 0x1C holds $(hex_at "$second" $((0x1C)) 4); $(cmp "$scratch/second-before-pick.bin" "$second" 2>&1 || true)"
+cmp "$scratch/first-after-pick.bin" "$target" || fail "the first target changed on Ctrl+Z"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after Ctrl+Z"
+echo "real window test: Ctrl+Z put the typed target back byte for byte"
