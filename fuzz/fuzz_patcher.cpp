@@ -325,8 +325,11 @@ private:
                            "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
         loaded_ = opens;
         if (!opens) {
-            // The line names the cause: the missing file or the sub-folder.
-            const Text expected = box == pathText(folder().sub) ? texts::kOpenFolder : texts::kOpenNotFound;
+            // The line names the cause: a name no file can have (empty, or
+            // with a wildcard), the sub-folder, or the missing file.
+            const Text expected = box.empty() || box.find_first_of("*?") != Text::npos ? texts::kOpenBadName
+                                  : box == pathText(folder().sub)                      ? texts::kOpenFolder
+                                                                                       : texts::kOpenNotFound;
             QUORVEL_FUZZ_CHECK(lastLine() == expected, "open-failure line");
         } else {
             QUORVEL_FUZZ_CHECK(lastLine() == texts::kTargetLoaded, "loaded line");
