@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/win32/closed_drop_down.h"
 #include "ui/win32/drop_down.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/log_canvas.h"
@@ -202,8 +203,16 @@ HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geo
             made = CreateWindowExW(0, WC_STATICW, L"", child | SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, x, y, cx,
                                    cy, parent, id, instance(), nullptr);
             break;
-        case ComponentKind::DropDown:
-            return makeDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy});
+        case ComponentKind::DropDown: {
+            // The first is a real combo box, measured; the others stand in
+            // closed until the user reaches them.
+            if (closedLayout_.height > 0) {
+                return makeClosedDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy}, closedLayout_);
+            }
+            HWND box = makeDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy});
+            if (box != nullptr) closedLayout_ = measureClosedLayout(box);
+            return box;
+        }
         case ComponentKind::Canvas:
             made = CreateWindowExW(0, LogCanvas::windowClass(), L"", child, x, y, cx, cy, parent, id, instance(),
                                    nullptr);
@@ -571,6 +580,9 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
                 return reinterpret_cast<LRESULT>(brush);
             }
             break;
+        case kDropDownReached:
+            dropDownReached(reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             if (item->CtlType != ODT_COMBOBOX) break;
@@ -827,28 +839,30 @@ int Win32Toolkit::portTextRoom(Component c) const {
 }
 
 void Win32Toolkit::portSetToolTip(Component c, const Text& tip) {
-    Widget* w = find(c);
-    if (w == nullptr || mainWindow_ == nullptr) return;
+    if (Widget* w = find(c)) setToolTip(*w, toWide(tip));
+}
+
+void Win32Toolkit::setToolTip(Widget& w, std::wstring text) {
+    if (mainWindow_ == nullptr || (text.empty() && !w.hasTip)) return;
     if (tips_ == nullptr) {
         tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow_, nullptr,
                                 instance(), nullptr);
         if (tips_ == nullptr) return;
     }
-    std::wstring text = toWide(tip);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = GetParent(w->window);
-    tool.uId = reinterpret_cast<UINT_PTR>(w->window);
+    tool.hwnd = GetParent(w.window);
+    tool.uId = reinterpret_cast<UINT_PTR>(w.window);
     tool.lpszText = text.data();
-    if (tip.empty()) {
-        if (w->hasTip) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        w->hasTip = false;
-    } else if (w->hasTip) {
+    if (text.empty()) {
+        if (w.hasTip) SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        w.hasTip = false;
+    } else if (w.hasTip) {
         SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-        w->hasTip = SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+        w.hasTip = SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
     }
 }
 
@@ -873,6 +887,22 @@ void Win32Toolkit::portSetListWidth(Component dropDown, int textWidth) {
     // scroll bar it may show; the system never makes it narrower than the box.
     const int width = scaled(textWidth) + 2 * 2 + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
     SendMessageW(w->window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+void Win32Toolkit::dropDownReached(HWND closed, HWND box) {
+    const Component c = componentOf(closed);
+    Widget* w = find(c);
+    if (w == nullptr) return;
+    // The tooltip follows the window the pointer is over.
+    const std::wstring tip = toolTipShown(c);
+    setToolTip(*w, {});
+    byWindow_.erase(closed);
+    w->window = box;
+    byWindow_[box] = c;
+    w->list = dropDownList(box);
+    if (w->list != nullptr) byWindow_[w->list] = c;
+    SetWindowSubclass(box, &Win32Toolkit::keyFilter, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
+    setToolTip(*w, tip);
 }
 
 int Win32Toolkit::droppedWidth(Component dropDown) const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/toolkit.h"
+#include "ui/win32/closed_drop_down.h"
 
 namespace quorvel::ui::win32 {
 
@@ -36,8 +37,8 @@ public:
     Win32Toolkit& operator=(const Win32Toolkit&) = delete;
 
     // The window that shows a component: the container of a group box, the
-    // combo box of a drop-down; nullptr for the window-less ones and unknown
-    // references.
+    // combo box of a drop-down (or the closed stand-in of one not reached
+    // yet); nullptr for the window-less ones and unknown references.
     HWND window(Component c) const;
     // A group box's BS_GROUPBOX frame; nullptr for other kinds.
     HWND groupFrame(Component c) const;
@@ -146,6 +147,11 @@ private:
     // returns the brush; nullptr for other controls.
     HBRUSH controlColours(HWND control, HDC dc);
     void filesDropped(HDROP drop);
+    // A closed drop-down's combo box `box` took its place: the component
+    // is shown by `box` (and its list) from now on.
+    void dropDownReached(HWND closed, HWND box);
+    // Sets, changes or (empty) removes the tooltip of `w`'s window.
+    void setToolTip(Widget& w, std::wstring text);
     void runNextTask();
 
     // Makes the window of one kind inside `parent`.
@@ -166,6 +172,9 @@ private:
     std::unique_ptr<Fonts> fonts_;
     HWND taskWindow_ = nullptr;
     HWND mainWindow_ = nullptr;
+    // Measured from the first drop-down, which is a real combo box; the
+    // others stand in closed until reached (height 0: not measured yet).
+    ClosedLayout closedLayout_;
     Component mainId_ = 0;
     bool closing_ = false;  // the window goes with the toolkit: do not quit
     // Until the window first shows, labels and drop-downs are placed once,

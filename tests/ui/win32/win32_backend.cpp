@@ -67,8 +67,13 @@ void Win32Backend::processEvents() {
     }
 }
 
+HWND Win32Backend::pointAt(Component c) const {
+    if (HWND under = toolkit_.window(c)) SendMessageW(under, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    return toolkit_.window(c);
+}
+
 HWND Win32Backend::openList(Component dropDown, int index) {
-    HWND box = toolkit_.window(dropDown);
+    HWND box = pointAt(dropDown);
     if (box == nullptr) {
         ADD_FAILURE() << "no drop-down " << dropDown;
         return nullptr;
@@ -141,8 +146,9 @@ void Win32Backend::userPressEnter(Component editBox) {
 // The keys go to the focused window with Ctrl held, as the thread's
 // keyboard state tells a control that asks.
 void Win32Backend::userPressShortcut(Component c, Shortcut shortcut) {
-    HWND target = toolkit_.window(c == 0 ? toolkit_.form().窗口 : c);
-    SetFocus(target);
+    SetFocus(toolkit_.window(c == 0 ? toolkit_.form().窗口 : c));
+    // A closed drop-down hands the focus to its combo box.
+    HWND target = GetFocus();
     BYTE keys[256]{};
     GetKeyboardState(keys);
     const BYTE control = keys[VK_CONTROL];
@@ -183,7 +189,8 @@ Text Win32Backend::shownCaption(Component c) const {
 
 std::vector<Text> Win32Backend::shownEntries(Component dropDown) const {
     std::vector<Text> entries;
-    HWND box = toolkit_.window(dropDown);
+    // The entries show in the opened list, which the pointer reaches first.
+    HWND box = pointAt(dropDown);
     const auto count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
@@ -210,6 +217,7 @@ Colour Win32Backend::shownTextColour(Component label) const {
 Colour Win32Backend::shownBackgroundColour(Component c) const {
     HWND shown = toolkit_.window(c);
     if (toolkit_.kind(c) == ComponentKind::DropDown) {
+        shown = pointAt(c);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         GetComboBoxInfo(shown, &info);

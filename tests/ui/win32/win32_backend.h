@@ -36,6 +36,10 @@ public:
     Text shownPlaceholder(Component dropDown) const override;
     Text shownClipboardText() const override;
 
+    // The pointer comes over `c`, as before any click on it (a closed
+    // drop-down becomes its combo box); returns the window it is over.
+    HWND pointAt(Component c) const;
+
 private:
     // Opens the list and moves its highlight to entry `index` with the keys.
     HWND openList(Component dropDown, int index);

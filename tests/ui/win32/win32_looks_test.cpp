@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "test_support.h"
 #include "toolkit_conformance.h"
 #include "ui/win32/fonts.h"
@@ -132,16 +137,102 @@ TEST_F(Win32Looks, TheDropDownListsWithoutTypingAndEntriesTwoPixelsTaller) {
 }
 
 TEST_F(Win32Looks, TheWheelOverAClosedListChoosesNothing) {
-    const Component list = toolkit().copyComponent(form().组合框1);
-    toolkit().setVisible(list, true);
-    for (const char* entry : {"a", "b", "c"}) toolkit().addEntry(list, entry);
-    toolkit().setSelection(list, 1);
-    for (int turn : {-WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA}) {
-        SendMessageW(window(list), WM_MOUSEWHEEL, MAKEWPARAM(0, turn), MAKELPARAM(10, 10));
+    // Before the pointer has been over it and after, as its combo box.
+    for (const bool reached : {false, true}) {
+        const Component list = toolkit().copyComponent(form().组合框1);
+        toolkit().setVisible(list, true);
+        for (const char* entry : {"a", "b", "c"}) toolkit().addEntry(list, entry);
+        toolkit().setSelection(list, 1);
+        HWND under = reached ? backend.pointAt(list) : window(list);
+        for (int turn : {-WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA}) {
+            SendMessageW(under, WM_MOUSEWHEEL, MAKEWPARAM(0, turn), MAKELPARAM(10, 10));
+        }
+        backend.processEvents();
+        EXPECT_EQ(toolkit().selection(list), 1) << reached;
+        EXPECT_TRUE(sink.choices.empty()) << reached;
     }
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+RECT placeIn(HWND window) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+RECT fieldOf(HWND dropDown) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetComboBoxInfo(dropDown, &info));
+    return info.rcItem;
+}
+
+bool same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+TEST_F(Win32Looks, ACopiedDropDownStandsInClosedUntilReachedThenIsItsComboBox) {
+    const Component model = form().组合框1;
+    ASSERT_EQ(className(window(model)), L"ComboBox") << "the first drop-down is the combo box the others follow";
+    const RECT modelField = fieldOf(window(model));
+    const RECT modelPlace = placeIn(window(model));
+
+    // Each way the user reaches one: the pointer, a click, the focus.
+    const std::function<void(Component)> reach[] = {
+        [&](Component c) { backend.pointAt(c); },
+        [&](Component c) { SendMessageW(window(c), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4)); },
+        [&](Component c) { toolkit().setFocus(c); },
+    };
+    for (std::size_t way = 0; way < std::size(reach); ++way) {
+        const Component list = toolkit().copyComponent(model);
+        toolkit().setVisible(list, true);
+        for (const char* entry : {"窗口", "全屏无边框窗口模式 (推荐给多显示器)", "全屏"}) toolkit().addEntry(list, gbk(entry));
+        toolkit().setSelection(list, 1);
+        toolkit().setBackgroundColour(list, 0x00FFFF);
+        HWND closed = window(list);
+        ASSERT_NE(className(closed), L"ComboBox") << way;
+        const RECT place = placeIn(closed);
+        const int droppedWidth = toolkit().droppedWidth(list);
+        const Text tip = backend.shownToolTip(list);
+        // Closed, it takes the combo box's height and field.
+        EXPECT_EQ(place.bottom - place.top, modelPlace.bottom - modelPlace.top) << way;
+        EXPECT_TRUE(same(fieldOf(closed), modelField)) << way;
+        EXPECT_FALSE(tip.empty()) << "the long entry is cut: its whole text is the tooltip";
+
+        reach[way](list);
+        HWND box = window(list);
+        ASSERT_NE(box, closed) << way;
+        EXPECT_FALSE(IsWindow(closed)) << way;
+        EXPECT_EQ(className(box), L"ComboBox") << way;
+        EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << way;
+        EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VISIBLE, 0) << way;
+        EXPECT_TRUE(same(placeIn(box), place)) << way;
+        EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 1) << way;
+        EXPECT_EQ(backend.shownEntries(list),
+                  (std::vector<Text>{gbk("窗口"), gbk("全屏无边框窗口模式 (推荐给多显示器)"), gbk("全屏")}));
+        EXPECT_EQ(toolkit().droppedWidth(list), droppedWidth) << way;
+        EXPECT_EQ(backend.shownBackgroundColour(list), Colour{0x00FFFF}) << way;
+        EXPECT_EQ(backend.shownToolTip(list), tip) << way;
+        EXPECT_EQ(toolkit().componentOf(box), list) << way;
+        EXPECT_NE(GetWindow(box, GW_HWNDLAST), box) << "the group's frame stays beneath";
+        SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    // Reached by the focus, the focus is on the combo box.
+    EXPECT_EQ(GetFocus(), window(toolkit().focus()));
+    EXPECT_EQ(className(GetFocus()), L"ComboBox");
+
+    // And the user's choice in it reaches the program as from any drop-down.
+    const Component chosen = toolkit().copyComponent(model);
+    toolkit().setVisible(chosen, true);
+    for (const char* entry : {"a", "b"}) toolkit().addEntry(chosen, entry);
+    backend.userChooseEntry(chosen, 1);
     backend.processEvents();
-    EXPECT_EQ(toolkit().selection(list), 1);
-    EXPECT_TRUE(sink.choices.empty());
+    EXPECT_EQ(toolkit().selection(chosen), 1);
+    EXPECT_EQ(sink.choices, std::vector<Component>{chosen});
 }
 
 TEST_F(Win32Looks, ChineseDrawsInEveryControlsFont) {
@@ -180,6 +271,7 @@ TEST_F(Win32Looks, TheOpenedListIsAsWideAsItsLongestEntry) {
     const int boxWidth = toolkit().droppedWidth(list);
     toolkit().addEntry(list, gbk("窗口"));
     toolkit().addEntry(list, gbk("全屏无边框窗口模式 (推荐给多显示器)"));
+    backend.pointAt(list);
     EXPECT_GE(toolkit().droppedWidth(list), toolkit().scaled(toolkit().listTextWidth(list)));
     EXPECT_GT(toolkit().droppedWidth(list), boxWidth);
     RECT box{};
