@@ -29,9 +29,6 @@ int entryHeight(HFONT font) {
     return metrics.tmHeight + 2;
 }
 
-// The place an entry's text starts at inside its field.
-constexpr int kTextInset = 2;
-
 void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring& placeholder) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
@@ -42,7 +39,7 @@ void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        area.left += kTextInset;
+        area.left += kFieldTextInset;
         DrawTextW(dc, placeholder.c_str(), static_cast<int>(placeholder.size()), &area,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(dc, old);
@@ -56,7 +53,7 @@ void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    area.left += kTextInset;
+    area.left += kFieldTextInset;
     DrawTextW(dc, entry.c_str(), static_cast<int>(entry.size()), &area,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
@@ -74,13 +71,6 @@ HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size) {
     SendMessageW(box, CB_SETITEMHEIGHT, 0, entryHeight(font));
     SetWindowSubclass(box, &tameWheel, kWheelSubclass, 0);
     return box;
-}
-
-int fieldWidth(HWND dropDown) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetComboBoxInfo(dropDown, &info)) return 0;
-    return static_cast<int>(info.rcItem.right - info.rcItem.left) - kTextInset;
 }
 
 HWND dropDownList(HWND dropDown) {

@@ -24,8 +24,8 @@ int entryHeight(HFONT font);
 // box with no selection shows `placeholder` in the grey of disabled text.
 void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring& placeholder);
 
-// Returns the width of the closed box's text field, in the screen's pixels.
-int fieldWidth(HWND dropDown);
+// Where an entry's text starts inside its field, in the screen's pixels.
+constexpr int kFieldTextInset = 2;
 
 // The combo box's list window (where its entries show when open).
 HWND dropDownList(HWND dropDown);

@@ -312,24 +312,26 @@ Toolkit::Geometry Win32Toolkit::portGeometry(Component c) const {
     return g;
 }
 
-void Win32Toolkit::place(const Widget& w, Geometry g) {
+void Win32Toolkit::place(const Widget& w, Geometry g, UINT show) {
     SetWindowPos(w.window, nullptr, scaled(g.left), scaled(g.top), scaled(g.width), scaled(g.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | show);
     if (w.frame != nullptr) {
         SetWindowPos(w.frame, HWND_BOTTOM, 0, 0, scaled(g.width), scaled(g.height), SWP_NOACTIVATE);
     }
+}
+
+bool Win32Toolkit::holdBack(Component c, Widget& w) {
+    if (shown_ || (w.kind != ComponentKind::Label && w.kind != ComponentKind::DropDown)) return false;
+    if (!w.placementHeld) heldBack_.push_back(c);
+    w.placementHeld = true;
+    return true;
 }
 
 void Win32Toolkit::portSetGeometry(Component c, Geometry g) {
     Widget* w = find(c);
     if (w == nullptr) return;
     w->geometry = g;
-    if (!shown_ && (w->kind == ComponentKind::Label || w->kind == ComponentKind::DropDown)) {
-        if (!w->placementHeld) heldBack_.push_back(c);
-        w->placementHeld = true;
-        return;
-    }
-    place(*w, g);
+    if (!holdBack(c, *w)) place(*w, g);
 }
 
 void Win32Toolkit::placeHeldBack() {
@@ -338,7 +340,7 @@ void Win32Toolkit::placeHeldBack() {
         Widget* w = find(c);
         if (w == nullptr || !w->placementHeld) continue;
         w->placementHeld = false;
-        place(*w, w->geometry);
+        place(*w, w->geometry, w->visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     }
     heldBack_.clear();
     for (auto& [id, w] : widgets_) {
@@ -349,15 +351,20 @@ void Win32Toolkit::placeHeldBack() {
 }
 
 void Win32Toolkit::portSetVisible(Component c, bool visible) {
-    const Widget* w = find(c);
+    Widget* w = find(c);
     if (w == nullptr) return;
+    const bool changed = w->visible != visible;
+    w->visible = visible;
+    if (holdBack(c, *w) || !changed) return;
     ShowWindow(w->window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool Win32Toolkit::portVisible(Component c) const {
     const Widget* w = find(c);
+    if (w == nullptr) return false;
     // The style, not IsWindowVisible: a child of a hidden window counts.
-    return w != nullptr && (GetWindowLongW(w->window, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (w->kind == ComponentKind::Window) return (GetWindowLongW(w->window, GWL_STYLE) & WS_VISIBLE) != 0;
+    return w->visible;
 }
 
 // --- Captions and colours --------------------------------------------------------
@@ -812,7 +819,7 @@ int Win32Toolkit::portTextWidth(Component c, const Text& text) const {
     // One memory DC for every measure, its font selected only when it
     // changes: taking a DC or realising a font each time costs far more
     // than the measure, with thousands of items at start.
-    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(w->window, WM_GETFONT, 0, 0));
+    const HGDIOBJ font = w->kind == ComponentKind::EditBox ? fonts_->pathBox() : fonts_->controls();
     auto [known, added] = measured_.try_emplace({font, wide}, 0);
     if (!added) return known->second;
     if (font != measureFont_) {
@@ -829,12 +836,10 @@ int Win32Toolkit::portTextRoom(Component c) const {
     const Widget* w = find(c);
     if (w == nullptr) return 0;
     if (w->kind != ComponentKind::DropDown) return w->geometry.width;
-    // The field is the box less its arrow and borders; taken from the box's
-    // width as the layer holds it, which a placement held back until the
-    // show has not reached the window yet.
-    RECT box{};
-    GetWindowRect(w->window, &box);
-    const int besideField = static_cast<int>(box.right - box.left) - fieldWidth(w->window);
+    // The field is the box less its arrow and borders, alike in every
+    // drop-down; taken from the box's width as the layer holds it, which a
+    // placement held back until the show has not reached the window yet.
+    const int besideField = closedLayout_.field.left + closedLayout_.field.right + kFieldTextInset;
     return w->geometry.width - MulDiv(besideField, 96, dpi_);
 }
 

@@ -77,7 +77,8 @@ private:
         HBRUSH brush = nullptr;  // for `background`
         int selectionWhenOpened = -1;
         bool listOpen = false;
-        bool placementHeld = false;  // `geometry` not yet applied: the window is not shown yet
+        bool visible = false;
+        bool placementHeld = false;  // `geometry` and `visible` not yet applied: the window is not shown yet
         bool frameToBottom = false;  // a group's frame must go back beneath a new child
         bool hasTip = false;
         std::wstring placeholder;  // drawn by the owner-drawn field
@@ -158,8 +159,12 @@ private:
     HWND makeMainWindow(const ComponentDesign& design);
     HWND makeControl(Component c, ComponentKind kind, HWND parent, Geometry g);
     void makeGroupBox(Widget& made, Component c, HWND parent);
-    // Moves a component's windows to the layer's geometry `g`.
-    void place(const Widget& w, Geometry g);
+    // Moves a component's windows to the layer's geometry `g`; `show`:
+    // SWP_SHOWWINDOW or SWP_HIDEWINDOW to set its visibility in the move.
+    void place(const Widget& w, Geometry g, UINT show = 0);
+    // True when a label's or drop-down's place and visibility wait for the
+    // first show (`c` is then in heldBack_).
+    bool holdBack(Component c, Widget& w);
     // Applies the places held back while the window was hidden and puts
     // the group frames beneath their children, once, before the first show.
     void placeHeldBack();
