@@ -297,12 +297,4 @@ HWND makeClosedDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size,
                            GetModuleHandleW(nullptr), &seed);
 }
 
-HWND reachDropDown(HWND dropDown) {
-    wchar_t name[64]{};
-    GetClassNameW(dropDown, name, 64);
-    if (std::wstring(name) != kClosedClass) return dropDown;
-    Closed* closed = closedOf(dropDown);
-    return closed == nullptr ? nullptr : makeReal(dropDown, *closed);
-}
-
 }  // namespace quorvel::ui::win32

@@ -37,9 +37,4 @@ ClosedLayout measureClosedLayout(HWND comboBox);
 // Returns nullptr when the system refuses.
 HWND makeClosedDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size, const ClosedLayout& layout);
 
-// Returns the real combo box in place of `dropDown` when it is a closed
-// one (made now, as when the user reaches it), else `dropDown` itself;
-// nullptr when the combo box cannot be made.
-HWND reachDropDown(HWND dropDown);
-
 }  // namespace quorvel::ui::win32
