@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "test_support.h"
@@ -99,6 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Win32At150, ToolkitConformance,
                          ::testing::Values(BackendCase{"win32", [] { return std::make_unique<Win32Backend>(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The manifest this program carries (the program's own: resource 1 of
+// type RT_MANIFEST); empty when it has none.
+std::string ownManifest() {
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+    const auto* bytes = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    return bytes != nullptr ? std::string(bytes, SizeofResource(nullptr, found)) : std::string();
+}
+
 class Win32At150 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,9 +124,12 @@ protected:
     RecordingSink sink;
 };
 
-TEST_F(Win32At150, TheProgramIsDpiAwareOnAScreenAt144Dpi) {
-    // Without the manifest's awareness Windows would stretch the window's
-    // bitmap (blurred) and answer 96 everywhere.
+TEST_F(Win32At150, TheProgramDeclaresItselfDpiAwareOnAScreenAt144Dpi) {
+    // Without the manifest's awareness Windows would draw the window at 96
+    // DPI and stretch its bitmap, blurred. (Wine counts every program
+    // aware: the manifest itself is read here, as this program carries it.)
+    const std::string manifest = ownManifest();
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<dpiAware[^>]*>\s*true\s*</dpiAware>)"))) << manifest;
     EXPECT_TRUE(IsProcessDPIAware());
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), kDpi);
@@ -131,9 +144,15 @@ TEST_F(Win32At150, EveryControlStandsAtTheDesignTimesOneAndAHalf) {
         EXPECT_TRUE(scaledFrom(shown.left, design.left));
         EXPECT_TRUE(scaledFrom(shown.top, design.top));
         EXPECT_TRUE(scaledFrom(shown.right - shown.left, design.width));
-        // A closed drop-down's height is the system's: its field's line and borders.
         if (design.kind != ComponentKind::DropDown) {
             EXPECT_TRUE(scaledFrom(shown.bottom - shown.top, design.height));
+        } else {
+            // A closed drop-down's height is the system's, from its field,
+            // which holds a whole line of the scaled font.
+            HWND box = window(design.id);
+            const LRESULT field = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            EXPECT_GE(field, metricsOf(fontOf(box)).tmHeight + 2);
+            EXPECT_GT(shown.bottom - shown.top, field);
         }
         // The layer reads back its own pixels.
         EXPECT_EQ(toolkit().left(design.id), design.left);
