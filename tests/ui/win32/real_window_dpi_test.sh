@@ -73,7 +73,7 @@ save_painted_screenshot "$window" "$screenshot" || fail "the window stayed blank
 # --- Pick 全屏: the drop-down stands at 101, 21 (60 x 20) in 参数设置 at 8, 66 ----
 scaled() { echo $(($1 * 3 / 2)); }
 opened=no
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
   xdotool mousemove --window "$window" "$(scaled $((8 + 101 + 30)))" "$(scaled $((66 + 21 + 10)))" click 1
   if wait_until 100 has_open_popup; then opened=yes; break; fi
 done
