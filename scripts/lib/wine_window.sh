@@ -24,6 +24,15 @@ use_wine_prefix() {
   ) 9>"$prefix.lock"
 }
 
+# set_wine_dpi DPI: the system DPI programs of the prefix start with from
+# now on (96: 100 %, 144: 150 %); Wine reads it when a program starts.
+# Waits until the prefix's server has ended, so that the next program
+# starts Wine's desktop afresh on the X display.
+set_wine_dpi() {
+  DISPLAY= "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$wineserver" -w
+}
+
 # start_wine_program FOLDER: starts FOLDER/quorvel.exe under Wine on the X
 # display, in FOLDER; sets program_pid (the program's own process).
 start_wine_program() {

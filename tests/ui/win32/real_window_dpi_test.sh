@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# quorvel.exe in a real X window under Wine on a screen at 150 %: starts it
+# on the demo at 96 DPI and measures its window, starts it again at 144
+# DPI and checks that the window is 1.5 times as wide and tall, then picks
+# 全屏 in the first drop-down (clicked where the layout's pixels times 1.5
+# put it) and checks the target on disk. Saves a screenshot at 150 %.
+#
+#   real_window_dpi_test.sh PROGRAM.exe DEMO_FOLDER WINE_PREFIX SCREENSHOT.png
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../../../scripts/lib/x11_window.sh"
+source "$here/../../../scripts/lib/wine_window.sh"
+
+program=$1
+demo=$2
+prefix=$3
+screenshot=$4
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine-dpi-XXXXXX")
+stop_on_exit "$scratch"
+x11_stop_more() { stop_wine; }
+
+fail() {
+  echo "win32 real window at 150 %: $*" >&2
+  [ -s "$scratch/program.log" ] && sed 's/^/  program: /' "$scratch/program.log" >&2
+  exit 1
+}
+
+cp "$program" "$scratch/quorvel.exe"
+cp "$demo/quorvel.ini" "$demo/config.bin" "$scratch/"
+target=$scratch/config.bin
+python3 "$here/target_bytes.py" spoil "$target" || fail "the demo target is not as expected"
+
+use_wine_prefix "$prefix"
+start_xvfb "$scratch" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+
+# window_size: prints the program window's "WIDTH HEIGHT" on the X display.
+window_size() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "$WIDTH $HEIGHT"
+}
+
+# --- At 96 DPI: the window's size, then the program ends ----------------------
+set_wine_dpi 96
+start_wine_program "$scratch"
+wait_until 300 has_program_window || fail "no window appeared at 96 DPI"
+window=$(program_window)
+read -r width96 height96 < <(window_size)
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+stop_wine
+
+# --- At 144 DPI: 1.5 times the size ---------------------------------------------
+set_wine_dpi 144
+start_wine_program "$scratch"
+wait_until 300 has_program_window || fail "no window appeared at 144 DPI"
+window=$(program_window)
+read -r width144 height144 < <(window_size)
+echo "win32 real window at 150 %: ${width96}x${height96} at 96 DPI, ${width144}x${height144} at 144 DPI"
+# The X window is the window's inside. The layout sizes the outer window,
+# 1.5 times over; the system's frame (3 px a side under Wine) does not grow
+# with it, so the inside gains up to a few pixels, but never loses one.
+grew_one_and_a_half() {
+  local extra=$((2 * $2 - 3 * $1))  # twice the pixels past 1.5 times
+  [ "$extra" -ge -2 ] && [ "$extra" -le 12 ]
+}
+grew_one_and_a_half "$width96" "$width144" || fail "width $width144 is not 1.5 x $width96"
+grew_one_and_a_half "$height96" "$height144" || fail "height $height144 is not 1.5 x $height96"
+save_painted_screenshot "$window" "$screenshot" || fail "the window stayed blank"
+
+# --- Pick 全屏: the drop-down stands at 101, 21 (60 x 20) in 参数设置 at 8, 66 ----
+scaled() { echo $(($1 * 3 / 2)); }
+opened=no
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" "$(scaled $((8 + 101 + 30)))" "$(scaled $((66 + 21 + 10)))" click 1
+  if wait_until 100 has_open_popup; then opened=yes; break; fi
+done
+[ "$opened" = yes ] || fail "the drop-down's list did not open where the scaled layout puts it"
+sleep 0.3  # the list takes the keyboard once it is shown
+xdotool key Down Return
+
+written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
+wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+echo "win32 real window at 150 %: 全屏 written at 0x10, CRC-32 mended at 0x1C; screenshot saved to $screenshot"
