@@ -5,7 +5,7 @@
 # time. Builds the `windows` preset's quorvel.exe first.
 #
 #   bench-windows.sh [RUNS [ITEMS...]]   (RUNS per profile, 3 by default, the
-#   median shown; ITEMS the profiles' sizes, 20 200 2000 by default)
+#   median shown; ITEMS the profiles' sizes, 0 20 200 2000 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/x11_window.sh
@@ -13,7 +13,7 @@ source scripts/lib/wine_window.sh
 runs=${1:-3}
 shift $(($# > 0 ? 1 : 0))
 sizes=("$@")
-[ $# -gt 0 ] || sizes=(20 200 2000)
+[ $# -gt 0 ] || sizes=(0 20 200 2000)
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target quorvel -j 2 >/dev/null
