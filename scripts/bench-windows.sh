@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of quorvel.exe under Wine: the time from starting the program to
 # its window shown on a private Xvfb, for profiles of 20, 200 and 2,000
-# items (goal: under 1 s at 2,000). Prints figures only; nothing asserts a
-# time. Builds the `windows` preset's quorvel.exe first.
+# items (goal: under 1 s at 2,000), after a profile of none: Wine's own
+# start-up and the empty window, the floor the others stand on. Prints
+# figures only; nothing asserts a time. Builds the `windows` preset's
+# quorvel.exe first.
 #
 #   bench-windows.sh [RUNS [ITEMS...]]   (RUNS per profile, 3 by default, the
 #   median shown; ITEMS the profiles' sizes, 0 20 200 2000 by default)
