@@ -7,32 +7,8 @@
 #
 #   real_window_dpi_test.sh PROGRAM.exe DEMO_FOLDER WINE_PREFIX SCREENSHOT.png
 set -euo pipefail
-here=$(dirname "$0")
-source "$here/../../../scripts/lib/x11_window.sh"
-source "$here/../../../scripts/lib/wine_window.sh"
-
-program=$1
-demo=$2
-prefix=$3
-screenshot=$4
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine-dpi-XXXXXX")
-stop_on_exit "$scratch"
-x11_stop_more() { stop_wine; }
-
-fail() {
-  echo "win32 real window at 150 %: $*" >&2
-  [ -s "$scratch/program.log" ] && sed 's/^/  program: /' "$scratch/program.log" >&2
-  exit 1
-}
-
-cp "$program" "$scratch/quorvel.exe"
-cp "$demo/quorvel.ini" "$demo/config.bin" "$scratch/"
-target=$scratch/config.bin
-python3 "$here/target_bytes.py" spoil "$target" || fail "the demo target is not as expected"
-
-use_wine_prefix "$prefix"
-start_xvfb "$scratch" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+test_name="win32 real window at 150 %"
+source "$(dirname "$0")/real_window_start.sh"
 
 # window_size: prints the program window's "WIDTH HEIGHT" on the X display.
 window_size() {

@@ -52,6 +52,13 @@ Colour brushColour(HBRUSH brush, int systemColour) {
 
 }  // namespace
 
+RECT placeInParent(HWND window) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 void Win32Backend::load(EventSink& sink) {
     toolkit_.loadForm(sink);
     processEvents();

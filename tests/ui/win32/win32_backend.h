@@ -10,6 +10,9 @@
 
 namespace quorvel::ui::conformance {
 
+// A window's outer rectangle in its parent's client pixels.
+RECT placeInParent(HWND window);
+
 class Win32Backend : public Backend {
 public:
     Toolkit& toolkit() override { return toolkit_; }

@@ -39,14 +39,6 @@ constexpr int kPathBoxFontPixels = 14;
                                          << design * kScale << ")";
 }
 
-// A window's outer rectangle in its parent's client pixels.
-RECT placeInParent(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 LOGFONTW logFont(HFONT font) {
     LOGFONTW f{};
     GetObjectW(font, sizeof f, &f);

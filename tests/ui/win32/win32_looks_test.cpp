@@ -159,13 +159,6 @@ std::wstring className(HWND window) {
     return name;
 }
 
-RECT placeIn(HWND window) {
-    RECT place{};
-    GetWindowRect(window, &place);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 RECT fieldOf(HWND dropDown) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -179,7 +172,7 @@ TEST_F(Win32Looks, ACopiedDropDownStandsInClosedUntilReachedThenIsItsComboBox) {
     const Component model = form().组合框1;
     ASSERT_EQ(className(window(model)), L"ComboBox") << "the first drop-down is the combo box the others follow";
     const RECT modelField = fieldOf(window(model));
-    const RECT modelPlace = placeIn(window(model));
+    const RECT modelPlace = placeInParent(window(model));
 
     // Each way the user reaches one: the pointer, a click, the focus.
     const std::function<void(Component)> reach[] = {
@@ -195,7 +188,7 @@ TEST_F(Win32Looks, ACopiedDropDownStandsInClosedUntilReachedThenIsItsComboBox) {
         toolkit().setBackgroundColour(list, 0x00FFFF);
         HWND closed = window(list);
         ASSERT_NE(className(closed), L"ComboBox") << way;
-        const RECT place = placeIn(closed);
+        const RECT place = placeInParent(closed);
         const int droppedWidth = toolkit().droppedWidth(list);
         const Text tip = backend.shownToolTip(list);
         // Closed, it takes the combo box's height and field.
@@ -210,7 +203,7 @@ TEST_F(Win32Looks, ACopiedDropDownStandsInClosedUntilReachedThenIsItsComboBox) {
         EXPECT_EQ(className(box), L"ComboBox") << way;
         EXPECT_EQ(GetWindowLongW(box, GWL_STYLE) & 3, CBS_DROPDOWNLIST) << way;
         EXPECT_NE(GetWindowLongW(box, GWL_STYLE) & WS_VISIBLE, 0) << way;
-        EXPECT_TRUE(same(placeIn(box), place)) << way;
+        EXPECT_TRUE(same(placeInParent(box), place)) << way;
         EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 1) << way;
         EXPECT_EQ(backend.shownEntries(list),
                   (std::vector<Text>{gbk("窗口"), gbk("全屏无边框窗口模式 (推荐给多显示器)"), gbk("全屏")}));
