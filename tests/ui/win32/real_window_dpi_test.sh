@@ -48,16 +48,5 @@ save_painted_screenshot "$window" "$screenshot" || fail "the window stayed blank
 
 # --- Pick 全屏: the drop-down stands at 101, 21 (60 x 20) in 参数设置 at 8, 66 ----
 scaled() { echo $(($1 * 3 / 2)); }
-opened=no
-for _ in 1 2 3; do
-  xdotool mousemove --window "$window" "$(scaled $((8 + 101 + 30)))" "$(scaled $((66 + 21 + 10)))" click 1
-  if wait_until 100 has_open_popup; then opened=yes; break; fi
-done
-[ "$opened" = yes ] || fail "the drop-down's list did not open where the scaled layout puts it"
-sleep 0.3  # the list takes the keyboard once it is shown
-xdotool key Down Return
-
-written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
-wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+pick_full_screen "$(scaled $((8 + 101 + 30)))" "$(scaled $((66 + 21 + 10)))"
 echo "win32 real window at 150 %: 全屏 written at 0x10, CRC-32 mended at 0x1C; screenshot saved to $screenshot"

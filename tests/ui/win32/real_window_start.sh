@@ -31,3 +31,21 @@ python3 "$here/target_bytes.py" spoil "$target" || fail "the demo target is not 
 
 use_wine_prefix "$prefix"
 start_xvfb "$scratch" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+
+# pick_full_screen X Y: clicks 画面模式's drop-down open at X, Y in `window`
+# (three tries), chooses 全屏 (Down, Return) with real key events, and waits
+# until the target holds it: the byte at 0x10 and the CRC-32 mended at 0x1C,
+# nothing else changed. Fails the test otherwise.
+pick_full_screen() {
+  local opened=no
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    if wait_until 100 has_open_popup; then opened=yes; break; fi
+  done
+  [ "$opened" = yes ] || fail "the drop-down's list did not open at $1, $2"
+  sleep 0.3  # the list takes the keyboard once it is shown
+  xdotool key Down Return
+  written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
+  wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+}

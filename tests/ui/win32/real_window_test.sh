@@ -21,18 +21,7 @@ save_painted_screenshot "$window" "$scratch/before.png" || fail "the window stay
 
 # --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
 # The drop-down stands at 101, 21 (60 x 20) in 参数设置, which is at 8, 66.
-opened=no
-for attempt in 1 2 3; do
-  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
-  if wait_until 100 has_open_popup; then opened=yes; break; fi
-done
-[ "$opened" = yes ] || fail "the drop-down's list did not open"
-sleep 0.3  # the list takes the keyboard once it is shown
-xdotool key Down Return
-
-written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
-wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
+pick_full_screen $((8 + 101 + 30)) $((66 + 21 + 10))
 echo "win32 real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
 
 # --- The screenshot after the write ----------------------------------------------
