@@ -256,7 +256,14 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     if (design.kind == ComponentKind::Canvas) {
         made.canvas = std::make_unique<LogCanvas>(made.window, fonts_->controls());
     }
-    if (design.kind != ComponentKind::Window && design.kind != ComponentKind::GroupBox) {
+    // Keys reach the controls that can hold the focus. Not labels, nor a
+    // closed drop-down, which hands the focus to its combo box (that one
+    // gets the filter when made): under Wine a subclassed window costs a
+    // round trip for every message it gets.
+    const bool takesFocus = design.kind == ComponentKind::EditBox || design.kind == ComponentKind::Button ||
+                            design.kind == ComponentKind::Canvas ||
+                            (design.kind == ComponentKind::DropDown && made.list != nullptr);
+    if (takesFocus) {
         SetWindowSubclass(made.window, &Win32Toolkit::keyFilter, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
     }
     made.geometry = {design.left, design.top, design.width, design.height};
