@@ -42,7 +42,7 @@ bool startOnTarget(Session& session, const profile::Profile& profile, Outcome& o
         return false;
     }
     if (checkTargetOnDisk(session, outcome) == TargetOnDisk::Stop) return false;
-    place = existingPlace(session.safety.targetPath);
+    place = existingPlace(session.targetPath);
     return true;
 }
 
@@ -103,15 +103,14 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
 
 Text backupLocation(const Session& session) {
     if (!session.targetFile) return Text();
-    const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
+    const std::optional<BackupPlace> place = existingPlace(session.targetPath);
     if (!place || !platform::fileStamp(place->backupPath)) return Text();
     return folderOf(place->backupPath);
 }
 
-void takeUpTarget(Session& session, const Text& path, Outcome& outcome) {
-    session.safety.targetPath = session.targetFile ? path : Text();
+void takeUpTarget(Session& session, Outcome& outcome) {
     if (!session.targetFile) return;
-    if (const std::optional<BackupPlace> place = existingPlace(path)) {
+    if (const std::optional<BackupPlace> place = existingPlace(session.targetPath)) {
         finishInterrupted(*session.targetFile, *place, session.progress, outcome);
     }
 }
