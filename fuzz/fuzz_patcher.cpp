@@ -60,10 +60,13 @@ struct Folder {
     std::filesystem::path dir, profile, target, missing, sub;
 };
 
+// A folder of its own inside the scratch folder: the other targets may
+// leave files in the scratch folder (the replay runs them all in one
+// process), and checkFolder counts every file here.
 const Folder& folder() {
     static const Folder f = [] {
-        const std::filesystem::path dir = quorvel::fuzz::scratchDir();
-        std::filesystem::create_directory(dir / "sub");
+        const std::filesystem::path dir = quorvel::fuzz::scratchDir() / "patcher";
+        std::filesystem::create_directories(dir / "sub");
         return Folder{dir, dir / "quorvel.ini", dir / "target.bin", dir / "missing.bin", dir / "sub"};
     }();
     return f;

@@ -75,21 +75,9 @@ bool pickDone(const patching::Outcome& outcome, std::int32_t optionOffset) {
 
 int runApply(const Arguments& args, Console& console) {
     if (!argumentsFit(args, 4, {"dry-run"}, texts::kApplyHelp, console)) return kExitBadInput;
-    const Argument& profilePath = args.positional[0];
     const Argument& targetPath = args.positional[1];
-    if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
-    bool targetOpened = false;
-    const std::unique_ptr<CliSession> opened =
-        openSession(profilePath.text, targetPath.text, targetOpened);
-    if (!opened) {
-        console.errorLine(texts::kProfileUnreadable + profilePath.text);
-        return kExitBadInput;
-    }
-    if (!targetOpened) {
-        console.errorLine(texts::kTargetUnopenable + targetPath.text);
-        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
-        return kExitBadInput;
-    }
+    const std::unique_ptr<CliSession> opened = openForCommand(args, console);
+    if (!opened) return kExitBadInput;
     patching::Session& session = opened->session;
     const int itemIndex = findItemIndex(session.itemNames, args.positional[2].text);
     if (itemIndex == 0) {

@@ -1,5 +1,7 @@
 #include "cli/cli_session.h"
 
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
 #include "patching/patcher.h"
 #include "platform/platform.h"
 
@@ -17,6 +19,25 @@ std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& tar
     session.itemNames = opened->profile->itemNames;
     opened->loaded = patching::loadTarget(session, targetPath);
     targetOpened = session.targetFile != nullptr;
+    return opened;
+}
+
+std::unique_ptr<CliSession> openForCommand(const Arguments& args, Console& console) {
+    const Argument& profilePath = args.positional[0];
+    const Argument& targetPath = args.positional[1];
+    if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return nullptr;
+    bool targetOpened = false;
+    std::unique_ptr<CliSession> opened =
+        openSession(profilePath.text, targetPath.text, targetOpened);
+    if (!opened) {
+        console.errorLine(texts::kProfileUnreadable + profilePath.text);
+        return nullptr;
+    }
+    if (!targetOpened) {
+        console.errorLine(texts::kTargetUnopenable + targetPath.text);
+        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
+        return nullptr;
+    }
     return opened;
 }
 

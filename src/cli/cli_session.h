@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "cli/arguments.h"
+#include "cli/console.h"
 #include "convert/text.h"
 #include "patching/outcome.h"
 #include "patching/session.h"
@@ -27,5 +29,12 @@ struct CliSession {
 // 2 GiB or more) leaves `targetOpened` false and session.targetFile null.
 std::unique_ptr<CliSession> openSession(const Text& profilePath, const Text& targetPath,
                                         bool& targetOpened);
+
+// Returns the session a command works on, opened by openSession from the
+// first two plain arguments (PROFILE TARGET); nullptr, after printing why
+// on `console`'s error stream, when a path cannot be named to the system,
+// the profile cannot be read or the target cannot be opened (with the
+// core's reason).
+std::unique_ptr<CliSession> openForCommand(const Arguments& args, Console& console);
 
 }  // namespace quorvel::cli

@@ -147,21 +147,8 @@ void printJson(const std::vector<ItemReading>& items,
 
 int runProbe(const Arguments& args, Console& console) {
     if (!argumentsFit(args, 2, {"json"}, texts::kProbeHelp, console)) return kExitBadInput;
-    const Argument& profilePath = args.positional[0];
-    const Argument& targetPath = args.positional[1];
-    if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
-    bool targetOpened = false;
-    const std::unique_ptr<CliSession> opened =
-        openSession(profilePath.text, targetPath.text, targetOpened);
-    if (!opened) {
-        console.errorLine(texts::kProfileUnreadable + profilePath.text);
-        return kExitBadInput;
-    }
-    if (!targetOpened) {
-        console.errorLine(texts::kTargetUnopenable + targetPath.text);
-        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
-        return kExitBadInput;
-    }
+    const std::unique_ptr<CliSession> opened = openForCommand(args, console);
+    if (!opened) return kExitBadInput;
 
     // The selections are the core's own, as the window shows them after a load.
     const patching::Session& session = opened->session;

@@ -32,21 +32,8 @@ bool saysRestored(const Text& line) { return line == patching::texts::kRestored;
 int runStep(const Arguments& args, Console& console, const char* help, Step step,
             bool (*done)(const Text&)) {
     if (!argumentsFit(args, 2, {}, help, console)) return kExitBadInput;
-    const Argument& profilePath = args.positional[0];
-    const Argument& targetPath = args.positional[1];
-    if (!pathUsable(profilePath, console) || !pathUsable(targetPath, console)) return kExitBadInput;
-    bool targetOpened = false;
-    const std::unique_ptr<CliSession> opened =
-        openSession(profilePath.text, targetPath.text, targetOpened);
-    if (!opened) {
-        console.errorLine(texts::kProfileUnreadable + profilePath.text);
-        return kExitBadInput;
-    }
-    if (!targetOpened) {
-        console.errorLine(texts::kTargetUnopenable + targetPath.text);
-        for (const Text& line : opened->loaded.logLines) console.errorLine(line);  // the core's why
-        return kExitBadInput;
-    }
+    const std::unique_ptr<CliSession> opened = openForCommand(args, console);
+    if (!opened) return kExitBadInput;
     for (const Text& line : opened->loaded.logLines) {
         if (line != patching::texts::kTargetLoaded) console.line(line);
     }

@@ -12,7 +12,7 @@ Outcome loadTarget(Session& session, const Text& path) {
     // Replacing the target closes the one held before.
     const bool opened = openTarget(session, path, outcome);
     // A change the last run left half done is taken back before the probe.
-    takeUpTarget(session, path, outcome);
+    takeUpTarget(session, outcome);
     // A failed open clears every drop-down: they describe no file now.
     showWhatTheTargetHolds(session, *profile, outcome);
     if (!opened) return outcome;

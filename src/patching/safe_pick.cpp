@@ -63,9 +63,9 @@ SafePick::SafePick(Session& session, std::vector<PickSpan> spans, Text descripti
     spans_ = std::move(spans);
     if (spans_.empty() || !session.targetFile) return;
     platform::TargetFile& target = *session.targetFile;
-    const Text& path = session.safety.targetPath;
+    const Text& path = session.targetPath;
     if (path.empty()) {
-        // A target not taken up by loadTarget has no known place for a backup.
+        // A target held without its path has no known place for a backup.
         outcome.logLines.push_back(texts::kNoBackupFailed);
         mayWrite_ = false;
         return;

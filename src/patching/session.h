@@ -41,7 +41,8 @@ struct Session {
 
     // The target opened last; null before the first load and after a failed open.
     std::unique_ptr<platform::TargetFile> targetFile;
-    // The path it was opened by, checked before each pick writes.
+    // The path it was opened by (set by openTarget alone), checked before
+    // each pick writes and naming the place of its backup and journal.
     Text targetPath;
     // The target's stamp when the drop-downs last showed what it holds.
     std::optional<platform::FileStamp> probedStamp;

@@ -63,10 +63,10 @@ TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome) {
         outcome.logLines.push_back(texts::kTargetReplaced);
         if (!openTarget(session, session.targetPath, outcome)) {
             clearSelections(session, outcome);
-            takeUpTarget(session, session.targetPath, outcome);
+            takeUpTarget(session, outcome);
             return TargetOnDisk::Stop;
         }
-        takeUpTarget(session, session.targetPath, outcome);
+        takeUpTarget(session, outcome);
         return TargetOnDisk::ChangedElsewhere;
     }
     // Stamps taken through the held file, as noteProbed takes them.

@@ -17,8 +17,6 @@ enum class PickStep {
 };
 
 struct TargetSafety {
-    // The path the open target was loaded from; empty when none is open.
-    Text targetPath;
     // The target whose backup the log has named.
     Text announcedTarget;
     // Tests only: told of each step a pick has done; empty in the program.

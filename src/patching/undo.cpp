@@ -28,20 +28,31 @@ journal::Record marker(journal::RecordKind kind) {
     return record;
 }
 
-}  // namespace
-
-Outcome undoLastChange(Session& session, const profile::Profile& profile) {
-    Outcome outcome;
+// The start of an undo and of a restore. Returns false with `outcome`
+// finished when there is nothing to work on: no target open (the
+// open-first line, the path box focused) or a target deleted or replaced
+// on disk (dealt with as a pick would). Otherwise returns true with
+// `place` set to the open target's backup place, if it has one.
+bool startOnTarget(Session& session, const profile::Profile& profile, Outcome& outcome,
+                   std::optional<BackupPlace>& place) {
     if (!session.targetFile) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.focusPathBox = true;
         showWhatTheTargetHolds(session, profile, outcome);
-        return outcome;
+        return false;
     }
-    // A target deleted or replaced on disk is dealt with as a pick would.
-    if (checkTargetOnDisk(session, outcome) == TargetOnDisk::Stop) return outcome;
+    if (checkTargetOnDisk(session, outcome) == TargetOnDisk::Stop) return false;
+    place = existingPlace(session.targetPath);
+    return true;
+}
+
+}  // namespace
+
+Outcome undoLastChange(Session& session, const profile::Profile& profile) {
+    Outcome outcome;
+    std::optional<BackupPlace> place;
+    if (!startOnTarget(session, profile, outcome, place)) return outcome;
     platform::TargetFile& target = *session.targetFile;
-    const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
     // A change left half done is taken back first, and that is this undo.
     const std::size_t linesBefore = outcome.logLines.size();
     if (place && (!finishInterrupted(target, *place, session.progress, outcome) ||
@@ -72,16 +83,9 @@ Outcome undoLastChange(Session& session, const profile::Profile& profile) {
 
 Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
     Outcome outcome;
-    if (!session.targetFile) {
-        outcome.logLines.push_back(texts::kOpenFirst);
-        outcome.focusPathBox = true;
-        showWhatTheTargetHolds(session, profile, outcome);
-        return outcome;
-    }
-    // A target deleted or replaced on disk is dealt with as a pick would.
-    if (checkTargetOnDisk(session, outcome) == TargetOnDisk::Stop) return outcome;
+    std::optional<BackupPlace> place;
+    if (!startOnTarget(session, profile, outcome, place)) return outcome;
     platform::TargetFile& target = *session.targetFile;
-    const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
     if (!place || !platform::fileStamp(place->backupPath)) {
         outcome.logLines.push_back(texts::kNoBackupFound);
     } else if (platform::appendFlushed(place->journalPath, journal::encode(marker(journal::RecordKind::RestoreBegun))) !=
@@ -99,15 +103,14 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
 
 Text backupLocation(const Session& session) {
     if (!session.targetFile) return Text();
-    const std::optional<BackupPlace> place = existingPlace(session.safety.targetPath);
+    const std::optional<BackupPlace> place = existingPlace(session.targetPath);
     if (!place || !platform::fileStamp(place->backupPath)) return Text();
     return folderOf(place->backupPath);
 }
 
-void takeUpTarget(Session& session, const Text& path, Outcome& outcome) {
-    session.safety.targetPath = session.targetFile ? path : Text();
+void takeUpTarget(Session& session, Outcome& outcome) {
     if (!session.targetFile) return;
-    if (const std::optional<BackupPlace> place = existingPlace(path)) {
+    if (const std::optional<BackupPlace> place = existingPlace(session.targetPath)) {
         finishInterrupted(*session.targetFile, *place, session.progress, outcome);
     }
 }

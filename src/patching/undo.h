@@ -27,10 +27,10 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile);
 // target is open or it has no backup yet.
 Text backupLocation(const Session& session);
 
-// Takes `path`, just opened (or not) as the session's target, into the
-// safety state and finishes what its journal shows was interrupted (a
-// pick rolled back, an undo or a restore completed), logging it. Called
-// by loadTarget before it probes.
-void takeUpTarget(Session& session, const Text& path, Outcome& outcome);
+// Finishes what the journal of the target just opened shows was
+// interrupted (a pick rolled back, an undo or a restore completed),
+// logging it; does nothing when no target is open. Called by loadTarget
+// before it probes.
+void takeUpTarget(Session& session, Outcome& outcome);
 
 }  // namespace quorvel::patching

@@ -4,6 +4,7 @@
 // while a long digest runs.
 #include <algorithm>
 
+#include "app/events.h"
 #include "patching/progress.h"
 #include "safety_fixture.h"
 
@@ -11,14 +12,15 @@ namespace quorvel::test {
 namespace {
 using namespace std::string_literals;
 
-// The menu's entries, as the window lists them.
-enum MenuEntry { kUndoEntry, kRestoreEntry, kShowFolderEntry, kCopyLogEntry };
-
 class WindowSafety : public SafetyTest {
 protected:
-    // Right-clicks the log panel and chooses `entry`.
-    void chooseFromMenu(MenuEntry entry) {
-        toolkit.queueMenuChoice(entry);
+    // Right-clicks the log panel and chooses the entry that reads `entry`,
+    // at its place in the window's own list of the menu.
+    void chooseFromMenu(const Text& entry) {
+        const std::vector<Text> entries = app::contextMenuEntries();
+        const auto found = std::find(entries.begin(), entries.end(), entry);
+        ASSERT_NE(found, entries.end()) << utf8(entry) << " is not in the menu";
+        toolkit.queueMenuChoice(static_cast<int>(found - entries.begin()));
         toolkit.userOpenContextMenu(form().画板1);
         toolkit.processEvents();
     }
@@ -61,35 +63,35 @@ TEST_F(WindowSafety, RestoreAsksFirstAndPutsTheOriginalBackOnlyOnYes) {
     const std::string changed = target();
 
     toolkit.queueAnswer(false);
-    chooseFromMenu(kRestoreEntry);
+    chooseFromMenu(gbk("还原原始文件"));
     ASSERT_EQ(toolkit.questionsAsked().size(), 1u);
     EXPECT_EQ(utf8(toolkit.questionsAsked().back().text), "确定要用备份还原原始文件吗?当前的修改将全部丢失。");
     EXPECT_EQ(target(), changed) << "No changes nothing";
 
     toolkit.queueAnswer(true);
-    chooseFromMenu(kRestoreEntry);
+    chooseFromMenu(gbk("还原原始文件"));
     EXPECT_EQ(target(), original);
     EXPECT_EQ(lastLine(), kRestored);
 
-    chooseFromMenu(kUndoEntry);
+    chooseFromMenu(gbk("撤销上一次修改"));
     EXPECT_EQ(lastLine(), kNothingToUndo) << "the original has no picks to undo";
 }
 
 TEST_F(WindowSafety, TheBackupFolderIsShownOnceThereIsABackup) {
     startWith(safetyOriginal());
-    chooseFromMenu(kShowFolderEntry);
+    chooseFromMenu(gbk("打开备份所在文件夹"));
     EXPECT_EQ(lastLine(), kNoBackupFound);
     EXPECT_TRUE(toolkit.foldersShown().empty());
 
     choose(1, 1);
-    chooseFromMenu(kShowFolderEntry);
+    chooseFromMenu(gbk("打开备份所在文件夹"));
     ASSERT_EQ(toolkit.foldersShown().size(), 1u);
     EXPECT_EQ(toolkit.foldersShown().back(), patching::backupLocation(session()));
     EXPECT_FALSE(toolkit.foldersShown().back().empty());
 
     // No file browser: the log names the folder instead.
     toolkit.setShowFolderAnswer(false);
-    chooseFromMenu(kShowFolderEntry);
+    chooseFromMenu(gbk("打开备份所在文件夹"));
     EXPECT_EQ(lastLine(), "→ 备份所在文件夹: " + utf8(patching::backupLocation(session())));
 }
 
