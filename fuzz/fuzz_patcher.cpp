@@ -329,9 +329,11 @@ private:
         loaded_ = opens;
         if (!opens) {
             // The line names the cause: a name no file can have (empty, or
-            // with a wildcard), the sub-folder, or the missing file.
+            // with a wildcard), a folder (the sub-folder, or the working
+            // folder itself named with a trailing "/"), or the missing file.
+            std::error_code error;
             const Text expected = box.empty() || box.find_first_of("*?") != Text::npos ? texts::kOpenBadName
-                                  : box == pathText(folder().sub)                      ? texts::kOpenFolder
+                                  : std::filesystem::is_directory(box, error)          ? texts::kOpenFolder
                                                                                        : texts::kOpenNotFound;
             QUORVEL_FUZZ_CHECK(lastLine() == expected, "open-failure line");
         } else {
