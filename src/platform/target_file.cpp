@@ -23,6 +23,8 @@ std::int64_t readableCount(std::int64_t start, std::int32_t count) {
 
 }  // namespace
 
+bool io::namesNoFile(const Text& path) { return path.empty() || path.find_first_of("*?") != Text::npos; }
+
 void TargetFile::seekFromStart(std::int32_t offset) {
     if (offset < 0) return;
     position_ = offset;

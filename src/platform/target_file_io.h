@@ -1,6 +1,7 @@
 #pragma once
 // What each port gives the shared TargetFile code (target_file.cpp): reads,
-// writes and the size at explicit offsets of an open file's handle.
+// writes and the size at explicit offsets of an open file's handle; and the
+// one rule the shared code gives the ports' opens.
 
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,12 @@
 #include "platform/platform.h"
 
 namespace quorvel::platform::io {
+
+// True when `path` can name no target: empty, or holding "*" or "?". These
+// name no file on Windows, and "?" is what a character without a GBK form
+// becomes: such a path must never open a file that happens to be named
+// with a real "?".
+bool namesNoFile(const Text& path);
 
 // The largest offset or size a target may reach: positions are int32.
 inline constexpr std::int64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();

@@ -139,10 +139,7 @@ std::unique_ptr<TargetFile> TargetFile::open(const Text& path, OpenFailure* why)
     OpenFailure ignored = OpenFailure::None;
     OpenFailure& cause = why != nullptr ? *why : ignored;
     cause = OpenFailure::None;
-    // "*" and "?" name no file on Windows, and "?" is what a character
-    // without a GBK form becomes: such a path must not open a file that
-    // happens to be named with a real "?".
-    if (path.empty() || path.find_first_of("*?") != Text::npos) {
+    if (io::namesNoFile(path)) {
         cause = OpenFailure::BadName;
         return nullptr;
     }

@@ -136,9 +136,7 @@ std::unique_ptr<TargetFile> TargetFile::open(const Text& path, OpenFailure* why)
     OpenFailure ignored = OpenFailure::None;
     OpenFailure& cause = why != nullptr ? *why : ignored;
     cause = OpenFailure::None;
-    // "*" and "?" name no Windows file, and "?" is what a character without
-    // a GBK form becomes.
-    if (path.empty() || path.find_first_of("*?") != Text::npos) {
+    if (io::namesNoFile(path)) {
         cause = OpenFailure::BadName;
         return nullptr;
     }
