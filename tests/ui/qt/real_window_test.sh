@@ -59,12 +59,17 @@ echo "real window test: screenshot saved to $screenshot"
 # --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
 # The drop-down stands at 101, 21 (60 x 20) in 参数设置, which is at 8, 66.
 popup_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l)" -ge 2 ]; }
-opened=no
-for attempt in 1 2 3; do
-  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
-  if wait_until 100 popup_open; then opened=yes; break; fi
-done
-[ "$opened" = yes ] || fail "the drop-down's list did not open"
+# open_list WHAT: clicks the drop-down open (three tries); fails the test,
+# naming WHAT, when its list does not show.
+open_list() {
+  local opened=no
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
+    if wait_until 100 popup_open; then opened=yes; break; fi
+  done
+  [ "$opened" = yes ] || fail "the drop-down's list did not open$1"
+}
+open_list ""
 sleep 0.2  # the list takes the keyboard once it is shown
 xdotool key Down Return
 
@@ -94,12 +99,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$second"
 xdotool key Return
 sleep 0.5  # the load runs at once; give the window a moment to show it
-opened=no
-for attempt in 1 2 3; do
-  xdotool mousemove --window "$window" $((8 + 101 + 30)) $((66 + 21 + 10)) click 1
-  if wait_until 100 popup_open; then opened=yes; break; fi
-done
-[ "$opened" = yes ] || fail "the drop-down's list did not open for the typed target"
+open_list " for the typed target"
 sleep 0.2
 # The typed target holds 窗口, so 全屏 is one entry down.
 xdotool key Down Return
