@@ -110,23 +110,25 @@ struct Checksum::State {
         }
     }
 
-    ByteString finish() {
-        std::optional<std::uint64_t> value;
+    // Returns the bytes to store over what was fed; `ending` lets a
+    // digest end its run, otherwise a copy of it is read.
+    ByteString value(bool ending) {
+        std::optional<std::uint64_t> number;
         if (auto* hash = std::get_if<GcryptHash>(&run)) {
-            ByteString bytes = hash->finish();
+            ByteString bytes = ending ? hash->finish() : hash->peek();
             if (kind.family != ChecksumFamily::Crc) return bytes;
-            value = bigEndianNumber(bytes);
+            number = bigEndianNumber(bytes);
         } else if (const auto* crc = std::get_if<CrcRun>(&run)) {
-            value = crc->engine.value(crc->state);
+            number = crc->engine.value(crc->state);
         } else if (const auto* adler = std::get_if<AdlerRun>(&run)) {
-            value = adler->value;
+            number = adler->value;
         } else if (const auto* sums = std::get_if<ByteSums>(&run)) {
-            value = sumOfWords(*sums, kind.wordBytes, order == ByteOrder::MostSignificantFirst);
+            number = sumOfWords(*sums, kind.wordBytes, order == ByteOrder::MostSignificantFirst);
         } else if (const auto* xorRun = std::get_if<XorRun>(&run)) {
-            value = xorRun->value;
+            number = xorRun->value;
         }
-        if (!value) return {};
-        return numberBytes(*value, storedSize(kind), order);
+        if (!number) return {};
+        return numberBytes(*number, storedSize(kind), order);
     }
 };
 
@@ -145,9 +147,14 @@ void Checksum::feed(const void* data, std::size_t size) {
 ByteString Checksum::finish() {
     if (!state_->finished) {
         state_->finished = true;
-        state_->result = state_->finish();
+        state_->result = state_->value(true);
     }
     return state_->result;
+}
+
+ByteString Checksum::peek() const {
+    if (state_->finished) return state_->result;
+    return state_->value(false);
 }
 
 ByteString checksumOf(const ChecksumKind& kind, const ByteString& bytes, ByteOrder order) {

@@ -34,6 +34,11 @@ public:
     // first call are ignored.
     ByteString finish();
 
+    // Returns what finish would return over the pieces fed so far, and
+    // leaves the checksum open to more: a checksum of every prefix in one
+    // pass. After finish, the same bytes finish gave.
+    ByteString peek() const;
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -246,4 +246,14 @@ Text checksumKindName(const ChecksumKind& kind) {
     return "";
 }
 
+std::vector<Text> plainChecksumKindNames() {
+    std::vector<Text> names;
+    for (const auto& hash : kHashes) names.emplace_back(hash.name);
+    for (const auto& named : kNamedCrcs) names.emplace_back(named.name);
+    names.emplace_back("adler32");
+    for (const auto& sum : kSums) names.emplace_back(sum.name);
+    names.emplace_back("xor8");
+    return names;
+}
+
 }  // namespace quorvel::convert

@@ -15,6 +15,7 @@
 //   xor8                                    the bytes' XOR
 
 #include <optional>
+#include <vector>
 
 #include "convert/checksum_kind.h"
 #include "convert/text.h"
@@ -42,5 +43,9 @@ bool hasBadHmacKey(const Text& name);
 // in the crc: form, an HMAC with its key, in lower case but for the hex
 // digits; the empty text for a sum of sizes no name has.
 Text checksumKindName(const ChecksumKind& kind);
+
+// Returns the name of every kind that takes no parameter: the digests,
+// the catalogue CRCs, adler32, the sums and xor8, in the order above.
+std::vector<Text> plainChecksumKindNames();
 
 }  // namespace quorvel::convert

@@ -45,4 +45,14 @@ ByteString GcryptHash::finish() {
     return ByteString(reinterpret_cast<const char*>(raw), gcry_md_get_algo_dlen(algorithm_));
 }
 
+ByteString GcryptHash::peek() const {
+    if (handle_ == nullptr) return {};
+    gcry_md_hd_t copy = nullptr;
+    if (gcry_md_copy(&copy, handle_.get()) != 0) return {};
+    const std::unique_ptr<gcry_md_handle, Closer> owned(copy);
+    const unsigned char* raw = gcry_md_read(copy, algorithm_);
+    if (raw == nullptr) return {};
+    return ByteString(reinterpret_cast<const char*>(raw), gcry_md_get_algo_dlen(algorithm_));
+}
+
 }  // namespace quorvel::convert

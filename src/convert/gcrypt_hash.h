@@ -25,6 +25,10 @@ public:
     // libgcrypt refused the algorithm or the key. Call it once.
     ByteString finish();
 
+    // Returns what finish would return over the bytes fed so far, leaving
+    // this hash to be fed on; the empty string as finish gives it.
+    ByteString peek() const;
+
 private:
     struct Closer {
         void operator()(gcry_md_hd_t handle) const { gcry_md_close(handle); }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorvel::convert {
 namespace {
@@ -153,6 +155,20 @@ TEST(ChecksumNames, AKindsNameReadsBackToTheSameKind) {
         ASSERT_TRUE(kind.has_value()) << name;
         EXPECT_EQ(checksumKindName(*kind), canonical) << name;
         EXPECT_EQ(parseChecksumKind(canonical), kind) << name;
+    }
+}
+
+TEST(ChecksumNames, ThePlainNamesAreEveryKindWithoutParameters) {
+    const std::vector<Text> names = plainChecksumKindNames();
+    EXPECT_EQ(names.size(), 22U);  // 3 digests, 12 catalogue CRCs, adler32, 5 sums, xor8
+    std::vector<ChecksumKind> kinds;
+    for (const Text& name : names) {
+        const auto kind = parseChecksumKind(name);
+        ASSERT_TRUE(kind.has_value()) << name;
+        EXPECT_EQ(checksumKindName(*kind), name);
+        EXPECT_NE(kind->family, ChecksumFamily::Hmac) << name;
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), *kind), 0) << name << " named twice";
+        kinds.push_back(*kind);
     }
 }
 

@@ -171,38 +171,40 @@ TEST(Checksum, SumsWordSumsAndXorKeepTheirWidthInEitherOrder) {
     }
 }
 
+// Every kind, and a written-out CRC, an HMAC with each digest.
+const char* const kEveryKind[] = {
+    "md5",
+    "sha1",
+    "sha256",
+    "hmac-sha1:0102030405",
+    "hmac-sha256:FF",
+    "crc32",
+    "crc32-bzip2",
+    "crc32-mpeg2",
+    "crc32c",
+    "crc16-ccitt-false",
+    "crc16-xmodem",
+    "crc16-arc",
+    "crc16-modbus",
+    "crc16-kermit",
+    "crc8",
+    "crc64-xz",
+    "crc64-ecma",
+    "crc:16:1021:FFFF:0:1:0",
+    "adler32",
+    "sum8",
+    "sum16",
+    "sum32",
+    "wsum16",
+    "dwsum32",
+    "xor8",
+};
+
 TEST(Checksum, PiecesOfEverySizeGiveTheWholeValueForEveryKind) {
-    const char* names[] = {
-        "md5",
-        "sha1",
-        "sha256",
-        "hmac-sha1:0102030405",
-        "hmac-sha256:FF",
-        "crc32",
-        "crc32-bzip2",
-        "crc32-mpeg2",
-        "crc32c",
-        "crc16-ccitt-false",
-        "crc16-xmodem",
-        "crc16-arc",
-        "crc16-modbus",
-        "crc16-kermit",
-        "crc8",
-        "crc64-xz",
-        "crc64-ecma",
-        "crc:16:1021:FFFF:0:1:0",
-        "adler32",
-        "sum8",
-        "sum16",
-        "sum32",
-        "wsum16",
-        "dwsum32",
-        "xor8",
-    };
     std::mt19937_64 random(17);
     std::string bytes(1000, '\0');  // long enough for the CRCs' folding
     for (char& c : bytes) c = static_cast<char>(random());
-    for (const char* name : names) {
+    for (const char* name : kEveryKind) {
         const ChecksumKind kind = kindNamed(name);
         for (const ByteOrder order :
              {ByteOrder::LeastSignificantFirst, ByteOrder::MostSignificantFirst}) {
@@ -227,6 +229,25 @@ TEST(Checksum, FinishTwiceGivesTheSameBytesAndIgnoresLaterPieces) {
         checksum.feed("more", 4);
         EXPECT_EQ(checksum.finish(), first) << name;
         EXPECT_EQ(first, checksumOf(kindNamed(name), "abc")) << name;
+    }
+}
+
+TEST(Checksum, PeekGivesEachPrefixsBytesAndLeavesTheChecksumOpen) {
+    std::mt19937_64 random(5);
+    std::string bytes(300, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    for (const char* name : kEveryKind) {
+        const ChecksumKind kind = kindNamed(name);
+        Checksum checksum(kind, ByteOrder::MostSignificantFirst);
+        for (std::size_t at = 0; at < bytes.size(); at += 37) {
+            const std::size_t piece = std::min<std::size_t>(37, bytes.size() - at);
+            checksum.feed(bytes.data() + at, piece);
+            EXPECT_EQ(checksum.peek(), checksumOf(kind, bytes.substr(0, at + piece), ByteOrder::MostSignificantFirst))
+                << name << " after " << at + piece;
+        }
+        const ByteString whole = checksum.finish();
+        EXPECT_EQ(whole, checksumOf(kind, bytes, ByteOrder::MostSignificantFirst)) << name;
+        EXPECT_EQ(checksum.peek(), whole) << name;
     }
 }
 
