@@ -281,6 +281,14 @@ struct CheckedRule {
     int line = 0;
 };
 
+// Returns true when the profile alone shows the digest of `rule`, at
+// `digest`, inside its own range without "zero": the range counted from
+// the start and ending after the digest, or running to the very end.
+bool insideRangeAlone(const patching::ChecksumRule& rule, const ByteRange& digest) {
+    if (rule.start.fromEnd || rule.zeroDestination || digest.end <= rule.start.value) return false;
+    return rule.end.fromEnd ? rule.end.value == 0 : digest.begin < rule.end.value;
+}
+
 // Checks checksum rule `number` (its text `ruleText`); returns it when a
 // pick writes its digest on a target that holds its range and destination,
 // nothing otherwise.
@@ -327,10 +335,10 @@ std::optional<CheckedRule> checkChecksumRule(const SectionLines& section, std::s
     }
     const std::optional<ByteRange> digest = digestRange(*rule);
     // With "zero" a digest inside its own range is meant: it reads as zeros.
-    if (digest && !start.fromEnd && !rule->zeroDestination) {
-        const bool overlaps = digest->end > start.value && (end.fromEnd || digest->begin < end.value);
-        if (overlaps) checker.add(ruleLine, Problem::ChecksumInsideRange, ruleText);
-    }
+    // Without a target only a range to the very end is known to hold a
+    // digest after its start; one that ends N bytes before the end is
+    // checked against a target (checkChecksumAgainstTarget).
+    if (digest && insideRangeAlone(*rule, *digest)) checker.add(ruleLine, Problem::ChecksumInsideRange, ruleText);
     const int wordBytes = rule->kind.family == convert::ChecksumFamily::Sum ? rule->kind.wordBytes : 1;
     if (wordBytes > 1 && !start.fromEnd && !end.fromEnd && (end.value - start.value) % wordBytes != 0) {
         checker.add(ruleLine, Problem::ChecksumWordRange, ruleText);
@@ -513,6 +521,12 @@ void checkChecksumAgainstTarget(const CheckedRule& checked, platform::Target& ta
     if (destinationPastEnd) checker.add(at, Problem::ChecksumPastEnd, checked.text);
     if (startPastEnd || destinationPastEnd || start < 0) return;
     if (start > length || end > length) checker.add(at, Problem::ChecksumRangeCut, checked.text);
+    // What the profile alone could not tell: a digest inside its range
+    // once the offsets counted from the end are known.
+    const std::optional<ByteRange> digestAlone = digestRange(rule);
+    const bool toldAlone = digestAlone && insideRangeAlone(rule, *digestAlone);
+    const bool inside = destination < std::min<std::int64_t>(end, length) && destination + rule.width() > start;
+    if (!rule.zeroDestination && !toldAlone && inside) checker.add(at, Problem::ChecksumInsideRange, checked.text);
     const int wordBytes = rule.kind.family == convert::ChecksumFamily::Sum ? rule.kind.wordBytes : 1;
     if (wordBytes > 1 && (rule.start.fromEnd || rule.end.fromEnd) &&
         (std::min<std::int64_t>(end, length) - start) % wordBytes != 0) {

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"ChecksumNotHex", withProgram("效验文件=crc32|1G|20|文件尾\n"), "5:Q207"},
         GoldenCase{"ChecksumReversed", withProgram("效验文件=crc32|0|30|20\n"), "5:Q208"},
         GoldenCase{"ChecksumInsideRange", withProgram("效验文件=md5|24|20|文件尾\n"), "5:Q209"},
+        // How far from the end the range stops only a target tells.
+        GoldenCase{"ChecksumBeforeAnEndFromTheEnd", withProgram("效验文件=crc32|FFC|0|文件尾-4\n"), ""},
         GoldenCase{"ChecksumUsualSpelling", withProgram("校验文件=crc32|1C|20|文件尾\n"), "5:Q307"},
         GoldenCase{"LocationMissing", withItem("选项1=关|00\n选项2=开|01\n"), "5:Q301"},
         GoldenCase{"LocationInvalid", withItem("定位=1A 0\n选项1=关|00\n"), "6:Q301"},
@@ -288,6 +290,13 @@ std::string goodTarget() {
     return bytes;
 }
 
+// Returns `bytes` with the CRC-32 of begin..end stored at `at`.
+std::string withCrc32At(std::string bytes, std::size_t at, std::size_t begin, std::size_t end) {
+    const std::uint32_t crc = referenceCrc32(std::string_view(bytes).substr(begin, end - begin));
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
 std::string changed(std::string bytes, std::size_t at, char value) {
     bytes[at] = value;
     return bytes;
@@ -323,6 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"ChecksumRangePastEnd", checksummed("10", "crc32|1C|20|80"),
                                  goodTarget(), "5:Q507"},
                       // The pick writes a digest that runs over the end.
+                      TargetCase{"ChecksumJustAfterARangeFromTheEnd",
+                                 checksummed("10", "crc32|3C|20|文件尾-4"),
+                                 withCrc32At(goodTarget(), 0x3C, 0x20, 0x3C), ""},
+                      TargetCase{"ChecksumInsideARangeFromTheEnd", checksummed("10", "crc32|1C|0|文件尾-4"),
+                                 goodTarget(), "5:Q209 5:Q505"},
                       TargetCase{"ChecksumDestinationOverTheEnd",
                                  checksummed("10", "crc32|3E|0|20"), goodTarget(), "5:Q506"}),
     [](const auto& info) { return std::string(info.param.name); });
