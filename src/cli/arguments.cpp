@@ -26,8 +26,14 @@ Arguments parseArguments(const std::vector<Argument>& args) {
             parsed.dryRun = true;
         } else if (text == "--by-name") {
             parsed.byName = true;
+        } else if (text == "--write") {
+            parsed.write = true;
         } else if (text == "--target" && i + 1 < args.size()) {
             parsed.target = args[++i];
+        } else if (text == "--key" && i + 1 < args.size()) {
+            parsed.key = args[++i];
+        } else if (text == "--profile" && i + 1 < args.size()) {
+            parsed.profile = args[++i];
         } else {
             parsed.unknown.push_back(text);
         }

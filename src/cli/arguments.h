@@ -24,8 +24,11 @@ struct Arguments {
     bool json = false;                 // --json
     bool dryRun = false;               // --dry-run
     bool byName = false;               // --by-name
+    bool write = false;                // --write
     std::optional<Argument> target;    // --target FILE
-    std::vector<Text> unknown;         // options not known, and --target without its FILE
+    std::optional<Argument> key;       // --key HEX
+    std::optional<Argument> profile;   // --profile FILE
+    std::vector<Text> unknown;         // options not known, and one without its value
 };
 
 // Returns `args` (without the program's name) taken apart. Options may

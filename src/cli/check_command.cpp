@@ -6,23 +6,12 @@
 #include "cli/cli.h"
 #include "cli/cli_texts.h"
 #include "cli/command_support.h"
+#include "cli/finding_lines.h"
 #include "cli/json_writer.h"
 #include "platform/platform.h"
 
 namespace quorvel::cli {
 namespace {
-
-const char* severityWord(check::Severity severity) {
-    switch (severity) {
-        case check::Severity::Error:
-            return check::texts::kError;
-        case check::Severity::Warning:
-            return check::texts::kWarning;
-        case check::Severity::Note:
-            break;
-    }
-    return check::texts::kNote;
-}
 
 const char* severityName(check::Severity severity) {
     switch (severity) {
@@ -46,19 +35,7 @@ int count(const std::vector<check::Finding>& findings, check::Severity severity)
 // PROFILE:LINE: CODE SEVERITY: TEXT: SUBJECT
 void printText(const Text& profilePath, const std::vector<check::Finding>& findings,
                Console& console) {
-    for (const check::Finding& finding : findings) {
-        const check::ProblemInfo& info = check::infoOf(finding.problem);
-        Text line = profilePath;
-        if (finding.line > 0) line += ":" + std::to_string(finding.line);
-        line += ": ";
-        line += info.code;
-        line += ' ';
-        line += severityWord(info.severity);
-        line += ": ";
-        line += info.text;
-        if (!finding.subject.empty()) line += ": " + finding.subject;
-        console.line(line);
-    }
+    printFindingLines(profilePath, findings, console);
     const int errors = count(findings, check::Severity::Error);
     const int warnings = count(findings, check::Severity::Warning);
     if (errors == 0 && warnings == 0) {

@@ -2,6 +2,8 @@
 
 #include "cli/cli.h"
 
+#include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "cli/cli_texts.h"
@@ -21,9 +23,24 @@ constexpr Command kCommands[] = {
     {"apply", texts::kApplyHelp, runApply},
     {"undo", texts::kUndoHelp, runUndo},
     {"restore", texts::kRestoreHelp, runRestore},
+    {"find-checksum", texts::kFindChecksumHelp, runFindChecksum},
+    {"learn", texts::kLearnHelp, runLearn},
 };
 
 }  // namespace
+
+std::function<void(const Text&)> terminalProgressLine(Console::Encoder encode) {
+    auto shownWidth = std::make_shared<std::size_t>(0);
+    return [encode = std::move(encode), shownWidth](const Text& gbk) {
+        std::string line = "\r" + encode(gbk);
+        const std::size_t width = line.size() - 1;
+        if (width < *shownWidth) line += std::string(*shownWidth - width, ' ');
+        if (gbk.empty()) line += "\r";
+        *shownWidth = gbk.empty() ? 0 : width;
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    };
+}
 
 int runCommandLine(const std::vector<Argument>& args, Console& console) {
     const Arguments parsed = parseArguments(args);

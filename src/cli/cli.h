@@ -2,6 +2,7 @@
 // quorvel-cli: the profile check, the probe, the pick, undo and restore on
 // the command line, on the same core as the window.
 
+#include <functional>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -28,10 +29,20 @@ inline constexpr int kExitErrors = 2;
 inline constexpr int kExitBadInput = 3;
 inline constexpr int kExitPartlyWritten = 4;
 inline constexpr int kExitBusy = 5;
+// find-checksum and learn: kExitOk when found, kExitNotFound when nothing
+// fits or the snapshots leave the item unclear, kExitSampleProblem for a
+// wrong command line or samples that cannot be compared.
+inline constexpr int kExitNotFound = 1;
+inline constexpr int kExitSampleProblem = 2;
 
 // Runs the command line `args` (without the program's name), printing to
 // `console`; returns the exit code. A wrong command line prints the usage.
 int runCommandLine(const std::vector<Argument>& args, Console& console);
+
+// Returns a progress shower for a terminal: it redraws one line of
+// standard error in place, the text in `encode`'s encoding, and clears it
+// for an empty text.
+std::function<void(const Text&)> terminalProgressLine(Console::Encoder encode);
 
 // The commands, each given its arguments already taken apart.
 int runCheck(const Arguments& args, Console& console);
@@ -39,5 +50,7 @@ int runProbe(const Arguments& args, Console& console);
 int runApply(const Arguments& args, Console& console);
 int runUndo(const Arguments& args, Console& console);
 int runRestore(const Arguments& args, Console& console);
+int runFindChecksum(const Arguments& args, Console& console);
+int runLearn(const Arguments& args, Console& console);
 
 }  // namespace quorvel::cli

@@ -18,6 +18,12 @@ bool argumentsFit(const Arguments& args, std::size_t count,
                   std::initializer_list<std::string_view> allowed, const char* help,
                   Console& console);
 
+// As argumentsFit, for a command that takes `fewest` plain arguments or
+// more ("key", "profile" and "write" may be allowed too).
+bool argumentsFitAtLeast(const Arguments& args, std::size_t fewest,
+                         std::initializer_list<std::string_view> allowed, const char* help,
+                         Console& console);
+
 // Returns true when `path` can be named to the system; otherwise prints
 // that it cannot and returns false.
 bool pathUsable(const Argument& path, Console& console);

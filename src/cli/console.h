@@ -24,11 +24,21 @@ public:
     // Appends `bytes` to standard output as they are (JSON, already UTF-8).
     void raw(std::string_view bytes) { out_ += bytes; }
 
+    // Shows the GBK text `gbk` as the progress line at once, in place of
+    // the one before, where the entry can (a terminal); an empty text
+    // clears it. Not part of the output.
+    void progress(const Text& gbk) {
+        if (showProgress_) showProgress_(gbk);
+    }
+    // Sets how the entry shows a progress line; without one, nothing is shown.
+    void setProgressShower(std::function<void(const Text&)> show) { showProgress_ = std::move(show); }
+
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
 
 private:
     Encoder encode_;
+    std::function<void(const Text&)> showProgress_;
     std::string out_;
     std::string err_;
 };

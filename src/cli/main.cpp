@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         args.push_back({std::move(gbk), lossless});
     }
     cli::Console console(platform::consoleText);
+    if (platform::standardErrorIsTerminal()) console.setProgressShower(cli::terminalProgressLine(platform::consoleText));
     const int code = cli::runCommandLine(args, console);
     std::fwrite(console.out().data(), 1, console.out().size(), stdout);
     std::fwrite(console.err().data(), 1, console.err().size(), stderr);

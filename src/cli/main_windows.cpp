@@ -18,6 +18,7 @@ int wmain(int argc, wchar_t** argv) {
         args.push_back({platform::gbkPathOfWide(std::u16string(wide.begin(), wide.end())), true});
     }
     cli::Console console(platform::consoleText);
+    if (platform::standardErrorIsTerminal()) console.setProgressShower(cli::terminalProgressLine(platform::consoleText));
     const int code = cli::runCommandLine(args, console);
     std::fwrite(console.out().data(), 1, console.out().size(), stdout);
     std::fwrite(console.err().data(), 1, console.err().size(), stderr);

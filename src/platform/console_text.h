@@ -16,4 +16,8 @@ namespace quorvel::platform {
 // character U+FFFD (or its page's stand-in).
 std::string consoleText(const Text& gbk);
 
+// Returns true when the standard error stream goes to a terminal (a
+// console window on Windows), where a progress line may be redrawn.
+bool standardErrorIsTerminal();
+
 }  // namespace quorvel::platform

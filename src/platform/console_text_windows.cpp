@@ -33,4 +33,9 @@ std::string consoleText(const Text& gbk) {
     return windows::gbkInCodePage(gbk, page == 0 ? CP_UTF8 : page);
 }
 
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 }  // namespace quorvel::platform

@@ -1,0 +1,35 @@
+#include "authoring/rule_text.h"
+
+#include <string>
+
+#include "convert/checksum_names.h"
+#include "convert/numbers.h"
+#include "profile/profile_keys.h"
+
+namespace quorvel::authoring {
+
+Text ruleOffsetText(const patching::RuleOffset& offset) {
+    const auto value = static_cast<std::uint64_t>(offset.value);
+    if (!offset.fromEnd) return convert::numberToHex(value);
+    Text text = profile::keys::kEndOfFile;
+    if (offset.value != 0) text += "-" + convert::numberToHex(value);
+    return text;
+}
+
+Text ruleText(const patching::ChecksumRule& rule) {
+    const Text kind = convert::checksumKindName(rule.kind);
+    if (kind.empty()) return {};
+    Text text = kind + "|" + ruleOffsetText(rule.destination) + "|" + ruleOffsetText(rule.start) + "|" +
+                ruleOffsetText(rule.end);
+    if (rule.bigEndian && convert::storesNumber(rule.kind)) text += "|be";
+    if (rule.zeroDestination) text += "|zero";
+    return text;
+}
+
+Text ruleKey(int number) {
+    Text key = profile::keys::kChecksum;
+    if (number > 1) key += std::to_string(number);
+    return key;
+}
+
+}  // namespace quorvel::authoring

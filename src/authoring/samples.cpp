@@ -1,0 +1,103 @@
+#include "authoring/samples.h"
+
+#include <algorithm>
+
+namespace quorvel::authoring {
+namespace {
+
+std::size_t shortestLength(const std::vector<ByteString>& samples) {
+    std::size_t shortest = samples.front().size();
+    for (const ByteString& sample : samples) shortest = std::min(shortest, sample.size());
+    return shortest;
+}
+
+// Returns true when every sample holds the same byte `distance` places
+// from where `fromEnd` counts (the start, or one past the last byte).
+bool sameEverywhere(const std::vector<ByteString>& samples, std::size_t distance, bool fromEnd) {
+    const ByteString& first = samples.front();
+    const char byte = fromEnd ? first[first.size() - distance] : first[distance];
+    for (const ByteString& sample : samples) {
+        const char other = fromEnd ? sample[sample.size() - distance] : sample[distance];
+        if (other != byte) return false;
+    }
+    return true;
+}
+
+std::size_t sharedBytes(const std::vector<ByteString>& samples, bool fromEnd) {
+    const std::size_t shortest = shortestLength(samples);
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < shortest; ++i) {
+        if (sameEverywhere(samples, fromEnd ? i + 1 : i, fromEnd)) ++shared;
+    }
+    return shared;
+}
+
+bool lengthsDiffer(const std::vector<ByteString>& samples) {
+    return std::any_of(samples.begin(), samples.end(),
+                       [&](const ByteString& sample) { return sample.size() != samples.front().size(); });
+}
+
+}  // namespace
+
+SampleProblem judgeSamples(const std::vector<ByteString>& samples) {
+    if (samples.size() < 2) return SampleProblem::TooFew;
+    for (const ByteString& sample : samples) {
+        if (sample.empty()) return SampleProblem::Empty;
+    }
+    if (std::all_of(samples.begin(), samples.end(),
+                    [&](const ByteString& sample) { return sample == samples.front(); })) {
+        return SampleProblem::Identical;
+    }
+    std::size_t shared = sharedBytes(samples, false);
+    if (lengthsDiffer(samples)) shared = std::max(shared, sharedBytes(samples, true));
+    if (shared * 8 < shortestLength(samples)) return SampleProblem::DifferentKinds;
+    return SampleProblem::None;
+}
+
+std::vector<ByteSpan> differingRuns(const std::vector<ByteString>& samples) {
+    std::vector<ByteSpan> runs;
+    if (samples.size() < 2) return runs;
+    const std::size_t shortest = shortestLength(samples);
+    std::size_t longest = 0;
+    for (const ByteString& sample : samples) longest = std::max(longest, sample.size());
+    for (std::size_t i = 0; i < longest; ++i) {
+        if (i < shortest && sameEverywhere(samples, i, false)) continue;
+        const auto at = static_cast<std::int64_t>(i);
+        if (!runs.empty() && runs.back().end == at) {
+            runs.back().end = at + 1;
+        } else {
+            runs.push_back({at, at + 1});
+        }
+    }
+    return runs;
+}
+
+std::vector<ByteSpan> differingRunsFromEnd(const std::vector<ByteString>& samples) {
+    std::vector<ByteSpan> runs;
+    if (samples.size() < 2) return runs;
+    const std::size_t shortest = shortestLength(samples);
+    for (std::size_t distance = 1; distance <= shortest; ++distance) {
+        if (sameEverywhere(samples, distance, true)) continue;
+        const auto at = static_cast<std::int64_t>(distance);
+        if (!runs.empty() && runs.back().end == at) {
+            runs.back().end = at + 1;
+        } else {
+            runs.push_back({at, at + 1});
+        }
+    }
+    return runs;
+}
+
+std::vector<ByteSpan> joinNearRuns(const std::vector<ByteSpan>& runs, std::int64_t gap) {
+    std::vector<ByteSpan> joined;
+    for (const ByteSpan& run : runs) {
+        if (!joined.empty() && run.start - joined.back().end < gap) {
+            joined.back().end = run.end;
+        } else {
+            joined.push_back(run);
+        }
+    }
+    return joined;
+}
+
+}  // namespace quorvel::authoring

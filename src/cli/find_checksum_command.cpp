@@ -1,0 +1,181 @@
+// quorvel-cli find-checksum SAMPLE SAMPLE [SAMPLE...] [--key HEX] [--json]
+
+#include <string>
+
+#include "authoring/checksum_search.h"
+#include "authoring/rule_text.h"
+#include "cli/cli.h"
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
+#include "cli/json_writer.h"
+#include "cli/sample_files.h"
+#include "convert/checksum_names.h"
+#include "convert/hex.h"
+#include "convert/numbers.h"
+#include "platform/platform.h"
+
+namespace quorvel::cli {
+namespace {
+
+using authoring::FoundChecksum;
+using authoring::FoundRule;
+using authoring::SearchReport;
+
+Text ruleLine(int number, const FoundRule& found) { return authoring::ruleKey(number) + "=" + found.text; }
+
+void printRules(const std::vector<FoundChecksum>& checksums, int firstNumber, Console& console) {
+    int number = firstNumber;
+    for (const FoundChecksum& checksum : checksums) {
+        console.line(ruleLine(number, checksum.best));
+        for (const FoundRule& alike : checksum.alike) console.line(texts::kAlsoFits + ruleLine(number, alike));
+        ++number;
+    }
+}
+
+bool anyAlike(const std::vector<FoundChecksum>& checksums) {
+    for (const FoundChecksum& checksum : checksums) {
+        if (!checksum.alike.empty()) return true;
+    }
+    return false;
+}
+
+void printTried(const SearchReport& report, const authoring::SearchSettings& settings, Console& console) {
+    Text kinds;
+    for (const Text& name : report.kindsTried) kinds += (kinds.empty() ? "" : ", ") + name;
+    console.line(texts::kTriedKinds + kinds + texts::kTriedOptions);
+    console.line(texts::kTriedDestinationsHead + std::to_string(report.destinationsTried) +
+                 texts::kTriedDestinationsTail + convert::numberToHex(static_cast<std::uint64_t>(settings.farthestEnd)) +
+                 texts::kTriedDestinationsEnd);
+    console.line(texts::kTriedRulesHead + std::to_string(report.rulesTried) + texts::kTriedRulesTail);
+    if (report.destinationsCut) console.line(texts::kTriedCut);
+}
+
+void printText(const SearchReport& report, const authoring::SearchSettings& settings, Console& console) {
+    if (report.checksums.empty() && report.doubtful.empty()) {
+        console.line(texts::kNoneFound);
+        printTried(report, settings, console);
+        return;
+    }
+    if (!report.checksums.empty()) {
+        console.line(texts::kFoundRulesHead + std::to_string(report.checksums.size()) + texts::kFoundRulesTail);
+        printRules(report.checksums, 1, console);
+        if (anyAlike(report.checksums)) console.line(texts::kAlsoFitsNote);
+    }
+    if (!report.doubtful.empty()) {
+        console.line(texts::kDoubtfulHead);
+        printRules(report.doubtful, static_cast<int>(report.checksums.size()) + 1, console);
+    }
+}
+
+std::string utf8(const Text& gbk) { return platform::gbkToUtf8(gbk); }
+
+void writeRule(JsonWriter& json, int number, const FoundRule& found) {
+    json.beginObject();
+    json.key("key");
+    json.string(utf8(authoring::ruleKey(number)));
+    json.key("value");
+    json.string(utf8(found.text));
+    json.key("kind");
+    json.string(utf8(convert::checksumKindName(found.rule.kind)));
+    json.key("destination");
+    json.string(utf8(authoring::ruleOffsetText(found.rule.destination)));
+    json.key("start");
+    json.string(utf8(authoring::ruleOffsetText(found.rule.start)));
+    json.key("end");
+    json.string(utf8(authoring::ruleOffsetText(found.rule.end)));
+    json.key("be");
+    json.boolean(found.rule.bigEndian);
+    json.key("zero");
+    json.boolean(found.rule.zeroDestination);
+    json.endObject();
+}
+
+void writeChecksums(JsonWriter& json, const std::vector<FoundChecksum>& checksums, int firstNumber) {
+    json.beginArray();
+    int number = firstNumber;
+    for (const FoundChecksum& checksum : checksums) {
+        json.beginObject();
+        json.key("rule");
+        writeRule(json, number, checksum.best);
+        json.key("alike");
+        json.beginArray();
+        for (const FoundRule& alike : checksum.alike) writeRule(json, number, alike);
+        json.endArray();
+        json.endObject();
+        ++number;
+    }
+    json.endArray();
+}
+
+void printJson(const SearchReport& report, const authoring::SearchSettings& settings, std::size_t samples,
+               Console& console) {
+    JsonWriter json;
+    json.beginObject();
+    json.key("samples");
+    json.number(static_cast<std::int64_t>(samples));
+    json.key("checksums");
+    writeChecksums(json, report.checksums, 1);
+    json.key("doubtful");
+    writeChecksums(json, report.doubtful, static_cast<int>(report.checksums.size()) + 1);
+    json.key("tried");
+    json.beginObject();
+    json.key("kinds");
+    json.beginArray();
+    for (const Text& name : report.kindsTried) json.string(utf8(name));
+    json.endArray();
+    json.key("destinations");
+    json.number(report.destinationsTried);
+    json.key("farthest_end");
+    json.number(settings.farthestEnd);
+    json.key("rules");
+    json.number(report.rulesTried);
+    json.key("destinations_cut");
+    json.boolean(report.destinationsCut);
+    json.endObject();
+    json.endObject();
+    console.raw(json.text() + "\n");
+}
+
+}  // namespace
+
+int runFindChecksum(const Arguments& args, Console& console) {
+    if (!argumentsFitAtLeast(args, 0, {"json", "key"}, texts::kFindChecksumHelp, console)) return kExitSampleProblem;
+    if (args.positional.size() < 2) {
+        console.errorLine(texts::kTooFewSamples);
+        return kExitSampleProblem;
+    }
+    authoring::SearchSettings settings;
+    if (args.key) {
+        const auto key = convert::strictHexToBytes(args.key->text);
+        if (!key || key->empty()) {
+            console.errorLine(texts::kBadKey + args.key->text);
+            return kExitSampleProblem;
+        }
+        settings.hmacKey = *key;
+    }
+    std::vector<ByteString> samples;
+    for (const Argument& path : args.positional) {
+        auto bytes = readSampleFile(path, console);
+        if (!bytes) return kExitSampleProblem;
+        samples.push_back(std::move(*bytes));
+    }
+    const authoring::SampleProblem problem = authoring::judgeSamples(samples);
+    if (problem != authoring::SampleProblem::None) {
+        console.errorLine(sampleProblemLine(problem));
+        return kExitSampleProblem;
+    }
+    SearchReport report;
+    {
+        SearchProgress progress(console);
+        settings.progress = [&progress](int percent) { progress.show(percent); };
+        report = authoring::searchChecksums(samples, settings);
+    }
+    if (args.json) {
+        printJson(report, settings, samples.size(), console);
+    } else {
+        printText(report, settings, console);
+    }
+    return report.checksums.empty() && report.doubtful.empty() ? kExitNotFound : kExitOk;
+}
+
+}  // namespace quorvel::cli

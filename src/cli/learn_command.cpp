@@ -1,0 +1,202 @@
+// quorvel-cli learn ITEM LABEL=FILE LABEL=FILE [...] [--profile P.ini] [--write]
+
+#include <string>
+
+#include "authoring/learn_item.h"
+#include "authoring/profile_addition.h"
+#include "check/check_profile.h"
+#include "cli/cli.h"
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
+#include "cli/finding_lines.h"
+#include "cli/sample_files.h"
+#include "convert/numbers.h"
+#include "platform/platform.h"
+#include "platform/safe_files.h"
+
+namespace quorvel::cli {
+namespace {
+
+constexpr int kMostBackupNumber = 9;
+
+// Returns the snapshots named as LABEL=FILE after the item; nothing after
+// printing why.
+std::optional<std::vector<authoring::Snapshot>> readSnapshots(const Arguments& args, Console& console) {
+    std::vector<authoring::Snapshot> snapshots;
+    for (std::size_t i = 1; i < args.positional.size(); ++i) {
+        const Argument& argument = args.positional[i];
+        const std::size_t equals = argument.text.find('=');
+        const bool fits = equals != Text::npos && equals > 0 && equals + 1 < argument.text.size() &&
+                          argument.text.find('|') > equals;
+        if (!fits) {
+            console.errorLine(texts::kSnapshotArgument + argument.text);
+            return std::nullopt;
+        }
+        const Argument path{argument.text.substr(equals + 1), argument.lossless};
+        auto bytes = readSampleFile(path, console);
+        if (!bytes) return std::nullopt;
+        snapshots.push_back({argument.text.substr(0, equals), std::move(*bytes)});
+    }
+    return snapshots;
+}
+
+Text placeText(const authoring::ByteSpan& place) {
+    Text text = "  " + hexOffset(place.start);
+    if (place.end - place.start > 1) text += "-" + hexOffset(place.end - 1);
+    return text;
+}
+
+// Prints why `learned` gives no item; returns the exit code.
+int refuse(const authoring::LearnedItem& learned, Console& console) {
+    switch (learned.result) {
+        case authoring::LearnResult::LengthsDiffer:
+            console.errorLine(texts::kLengthsDiffer);
+            return kExitSampleProblem;
+        case authoring::LearnResult::OnlyChecksums:
+            console.errorLine(texts::kNoPlace);
+            break;
+        case authoring::LearnResult::SeveralPlaces:
+            console.errorLine(texts::kPlacesHead + std::to_string(learned.places.size()) + texts::kPlacesTail);
+            for (const authoring::ByteSpan& place : learned.places) console.errorLine(placeText(place));
+            console.errorLine(texts::kPlacesAsk);
+            break;
+        case authoring::LearnResult::SameLabelDiffers:
+            console.errorLine(texts::kSnapshotSameLabel + learned.subject);
+            break;
+        case authoring::LearnResult::SameBytes:
+            console.errorLine(texts::kSnapshotSameBytes + learned.subject);
+            break;
+        case authoring::LearnResult::Learned:
+            break;
+    }
+    return kExitNotFound;
+}
+
+// Returns the first of PATH.bak, PATH.2.bak ... PATH.9.bak that names
+// nothing; empty when all are taken.
+Text freeBackupName(const Text& path) {
+    for (int number = 1; number <= kMostBackupNumber; ++number) {
+        const Text name = path + (number == 1 ? Text() : "." + std::to_string(number)) + ".bak";
+        if (platform::entryKind(name) == platform::EntryKind::Missing) return name;
+    }
+    return {};
+}
+
+// Writes `bytes` over the profile at `path`, which must still hold
+// `before`, after keeping `before` in a new backup file; prints the
+// outcome. Returns true when the profile was written.
+bool writeProfile(const Text& path, const ByteString& before, const ByteString& bytes, Console& console) {
+    const Text backupName = freeBackupName(path);
+    if (backupName.empty()) {
+        console.errorLine(texts::kProfileNotWritten + path);
+        return false;
+    }
+    auto profile = platform::SideFile::open(path, platform::SideFile::Mode::ReadWrite);
+    const auto current = profile ? profile->read(0, static_cast<std::int32_t>(before.size()) + 1) : std::nullopt;
+    if (profile == nullptr || !current) {
+        console.errorLine(texts::kProfileNotWritten + path);
+        return false;
+    }
+    if (*current != before) {
+        console.errorLine(texts::kProfileChanged);
+        return false;
+    }
+    auto backup = platform::SideFile::open(backupName, platform::SideFile::Mode::CreateNew);
+    if (backup == nullptr || backup->writeAt(0, before) != platform::FileFault::None ||
+        backup->flush() != platform::FileFault::None) {
+        backup.reset();
+        platform::removeFile(backupName);
+        console.errorLine(texts::kProfileNotWritten + path);
+        return false;
+    }
+    const bool written = profile->writeAt(0, bytes) == platform::FileFault::None &&
+                         profile->setSize(static_cast<std::int64_t>(bytes.size())) == platform::FileFault::None &&
+                         profile->flush() == platform::FileFault::None;
+    if (!written) {
+        // Put the profile back as it was; the backup holds it as well.
+        profile->writeAt(0, before);
+        profile->setSize(static_cast<std::int64_t>(before.size()));
+        profile->flush();
+        console.errorLine(texts::kProfileNotWritten + path);
+        return false;
+    }
+    console.line(texts::kProfileWritten + backupName);
+    return true;
+}
+
+// Prints the profile with the item added, the check's findings on the new
+// lines, and writes it when asked. Returns the exit code.
+int addToProfile(const Arguments& args, const Text& item, const authoring::LearnedItem& learned, Console& console) {
+    const Argument& path = *args.profile;
+    if (!pathUsable(path, console)) return kExitSampleProblem;
+    const auto before = platform::readWholeFile(path.text);
+    if (!before) {
+        console.errorLine(texts::kProfileUnreadable + path.text);
+        return kExitSampleProblem;
+    }
+    const auto addition = authoring::profileWithItem(*before, item, learned);
+    if (!addition) {
+        console.errorLine(texts::kProfileUtf16);
+        return kExitSampleProblem;
+    }
+    std::vector<check::Finding> findings;
+    for (const check::Finding& finding : check::checkProfile(addition->bytes)) {
+        if (finding.line >= addition->sectionLine) findings.push_back(finding);
+    }
+    console.line(texts::kAgainstProfile);
+    if (findings.empty()) {
+        console.line(texts::kNoConflict);
+    } else {
+        printFindingLines(path.text, findings, console);
+    }
+    console.line(texts::kWholeProfile);
+    Text shown = addition->bytes;
+    if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    console.line(shown);
+    if (!args.write) {
+        console.line(texts::kNotWrittenHint);
+        return kExitOk;
+    }
+    return writeProfile(path.text, *before, addition->bytes, console) ? kExitOk : kExitNotFound;
+}
+
+}  // namespace
+
+int runLearn(const Arguments& args, Console& console) {
+    if (!argumentsFitAtLeast(args, 0, {"profile", "write"}, texts::kLearnHelp, console)) return kExitSampleProblem;
+    if (args.positional.size() < 3 || (args.write && !args.profile)) {
+        console.errorLine(args.positional.size() < 3 ? texts::kTooFewSamples : texts::kArgumentCount);
+        console.errorLine(texts::kLearnHelp);
+        return kExitSampleProblem;
+    }
+    const Text item = args.positional.front().text;
+    const auto snapshots = readSnapshots(args, console);
+    if (!snapshots) return kExitSampleProblem;
+    std::vector<ByteString> samples;
+    for (const authoring::Snapshot& snapshot : *snapshots) samples.push_back(snapshot.bytes);
+    const authoring::SampleProblem problem = authoring::judgeSamples(samples);
+    if (problem != authoring::SampleProblem::None) {
+        console.errorLine(sampleProblemLine(problem));
+        return kExitSampleProblem;
+    }
+    authoring::LearnedItem learned;
+    {
+        SearchProgress progress(console);
+        authoring::SearchSettings settings;
+        settings.progress = [&progress](int percent) { progress.show(percent); };
+        learned = authoring::learnItem(*snapshots, settings);
+    }
+    if (learned.result != authoring::LearnResult::Learned) return refuse(learned, console);
+    Text section = authoring::itemSection(item, learned, "\n");
+    section.pop_back();
+    console.line(section);
+    const std::vector<Text> rules = authoring::learnedRuleLines(learned);
+    if (!rules.empty()) {
+        console.line(texts::kRuleForProgram);
+        for (const Text& rule : rules) console.line(rule);
+    }
+    if (!args.profile) return kExitOk;
+    return addToProfile(args, item, learned, console);
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,65 @@
+#include "cli/sample_files.h"
+
+#include <string>
+
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
+#include "platform/platform.h"
+
+namespace quorvel::cli {
+
+std::optional<ByteString> readSampleFile(const Argument& path, Console& console) {
+    if (!pathUsable(path, console)) return std::nullopt;
+    platform::OpenFailure why = platform::OpenFailure::None;
+    const auto file = platform::TargetFile::open(path.text, &why, platform::Access::ReadOnly);
+    if (file == nullptr) {
+        console.errorLine((why == platform::OpenFailure::TooLarge ? texts::kSampleTooLarge : texts::kSampleUnreadable) +
+                          path.text);
+        return std::nullopt;
+    }
+    const std::int32_t length = file->length();
+    ByteString bytes = platform::readRange(*file, 0, length);
+    if (length < 0 || bytes.size() != static_cast<std::size_t>(length)) {
+        console.errorLine(texts::kSampleUnreadable + path.text);
+        return std::nullopt;
+    }
+    if (bytes.empty()) {
+        console.errorLine(texts::kSampleEmpty + path.text);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+Text sampleProblemLine(authoring::SampleProblem problem) {
+    switch (problem) {
+        case authoring::SampleProblem::TooFew:
+            return texts::kTooFewSamples;
+        case authoring::SampleProblem::Empty:
+            return texts::kSampleEmpty;
+        case authoring::SampleProblem::Identical:
+            return texts::kSamplesIdentical;
+        case authoring::SampleProblem::DifferentKinds:
+            return texts::kSamplesUnlike;
+        case authoring::SampleProblem::None:
+            break;
+    }
+    return {};
+}
+
+namespace {
+constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;
+}
+
+SearchProgress::SearchProgress(Console& console) : console_(console), began_(platform::nowNanoseconds()) {}
+
+SearchProgress::~SearchProgress() {
+    if (shown_) console_.progress({});
+}
+
+void SearchProgress::show(int percent) {
+    if (!shown_ && platform::nowNanoseconds() - began_ < kQuietNanoseconds) return;
+    shown_ = true;
+    console_.progress(texts::kSearching + std::to_string(percent) + "%");
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,199 @@
+// quorvel-cli's tools for profile authors: find-checksum and learn, from
+// samples the test makes, to a profile that works.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+#include "made_samples.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AuthoringTest : public ::testing::Test {
+protected:
+    // Writes `bytes` as `name` in the scratch folder; returns its GBK path.
+    std::string sample(const std::string& name, const std::string& bytes) { return gbkPath(dir.write(name, bytes)); }
+
+    // Writes a 4 KiB save whose setting byte at 0x40 is `setting`, with a
+    // block's CRC-16 and the whole file's CRC-32 after it.
+    std::string save(const std::string& name, char setting) {
+        std::string bytes = randomBytes(0x1000, 4);
+        bytes[0x40] = setting;
+        return sample(name, withChecksums(bytes, {gbk("crc16-modbus|100|0|100"), gbk("crc32|FFC|0|文件尾-4|be")}));
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(AuthoringTest, FindChecksumPrintsTheRulesToPasteInTheOrderTheyApply) {
+    const CliRun run = runCli({"find-checksum", save("a.sav", 0), save("b.sav", 1), save("c.sav", 2)});
+    EXPECT_EQ(run.code, cli::kExitOk) << utf8(run.err);
+    EXPECT_EQ(utf8(run.out),
+              "→ 找到 2 条效验规则,按应用的顺序:\n"
+              "效验文件=crc16-modbus|100|0|100\n"
+              "效验文件2=crc32|FFC|0|文件尾-4|be\n");
+    EXPECT_EQ(run.err, "");
+
+    const CliRun json = runCli({"find-checksum", "--json", gbkPath(dir.path() / "a.sav"), gbkPath(dir.path() / "b.sav")});
+    EXPECT_EQ(json.code, cli::kExitOk);
+    EXPECT_NE(json.out.find(R"({"rule":{"key":"效验文件2","value":"crc32|FFC|0|文件尾-4|be","kind":"crc32",)"
+                            R"("destination":"FFC","start":"0","end":"文件尾-4","be":true,"zero":false},"alike":[]})"),
+              std::string::npos)
+        << json.out;
+}
+
+TEST_F(AuthoringTest, FindChecksumListsRulesThatFitEquallyAndSaysMoreSamplesTell) {
+    std::vector<std::string> paths;
+    for (char setting : {'\x01', '\x02', '\x03'}) {
+        std::string bytes = randomBytes(0x100, 3);
+        bytes[0x40] = setting;
+        bytes[0xFE] = bytes[0xFF] = '\0';
+        paths.push_back(sample(std::string(1, static_cast<char>('a' + setting)) + ".sav",
+                               withChecksums(bytes, {gbk("sum32|10|14|文件尾")})));
+    }
+    const CliRun run = runCli({"find-checksum", paths[0], paths[1], paths[2]});
+    EXPECT_EQ(run.code, cli::kExitOk);
+    EXPECT_EQ(utf8(run.out),
+              "→ 找到 1 条效验规则,按应用的顺序:\n"
+              "效验文件=sum32|10|14|文件尾\n"
+              "  同样符合: 效验文件=sum32|10|14|文件尾-1\n"
+              "  同样符合: 效验文件=sum32|10|14|文件尾-2\n"
+              "→ 同一效验值有几条规则同样符合,已列出最简单的一条;再给一个样本可以区分。\n");
+}
+
+TEST_F(AuthoringTest, FindChecksumSaysWhatItTriedWhenNothingFits) {
+    std::string other = randomBytes(0x400, 4);
+    other[0x40] ^= 1;
+    const CliRun run = runCli({"find-checksum", sample("a", randomBytes(0x400, 4)), sample("b", other)});
+    EXPECT_EQ(run.code, cli::kExitNotFound);
+    const std::string out = utf8(run.out);
+    EXPECT_EQ(out.rfind("→ 没有找到符合所有样本的效验规则。\n  已试类型: md5, sha1, sha256, crc32,", 0), 0U) << out;
+    EXPECT_NE(out.find("  已试效验值位置 "), std::string::npos) << out;
+    EXPECT_NE(out.find(",到文件尾、文件尾-1至文件尾-40 或效验值之前\n  共比较 "), std::string::npos) << out;
+}
+
+TEST_F(AuthoringTest, BadSamplesAreRefusedWithALineAndExitCode2) {
+    const std::string a = sample("a.sav", randomBytes(0x100, 1));
+    std::string near = randomBytes(0x100, 1);
+    near[3] ^= 1;
+    const std::string b = sample("b.sav", near);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* printed;  // UTF-8, the start of standard error
+    } rows[] = {
+        {"one sample", {"find-checksum", a}, "→ 至少要两个样本"},
+        {"identical", {"find-checksum", a, a}, "→ 样本完全相同,无从比较"},
+        {"empty", {"find-checksum", a, sample("empty.sav", "")}, "→ 样本是空文件: "},
+        {"another kind", {"find-checksum", a, sample("other.sav", randomBytes(0x100, 2))}, "→ 样本不像同一种文件"},
+        {"missing", {"find-checksum", a, gbkPath(dir.path() / "none.sav")}, "→ 无法读取样本"},
+        {"a folder", {"find-checksum", a, gbkPath(dir.path())}, "→ 无法读取样本"},
+        {"a bad key", {"find-checksum", a, b, "--key", "0G"}, "→ 密钥不是成对的十六进制数: 0G"},
+        {"one snapshot", {"learn", gbk("项"), "x=" + a}, "→ 至少要两个样本"},
+        {"no label", {"learn", gbk("项"), "=" + a, "y=" + b}, "→ 快照应写作 标签=文件: "},
+        {"--write alone", {"learn", gbk("项"), "x=" + a, "y=" + b, "--write"}, "→ 参数个数不对"},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = runCli(row.args);
+        EXPECT_EQ(run.code, cli::kExitSampleProblem) << row.name;
+        EXPECT_EQ(utf8(run.err).rfind(row.printed, 0), 0U) << row.name << ": " << utf8(run.err);
+        EXPECT_EQ(run.out, "") << row.name;
+    }
+}
+
+TEST_F(AuthoringTest, ASampleOf2GiBIsRefusedUnread) {
+    const fs::path huge = dir.path() / "huge.sav";
+    writeFile(huge, "x");
+    std::error_code error;
+    fs::resize_file(huge, std::uintmax_t{1} << 31, error);
+    if (error) GTEST_SKIP() << "this file system makes no 2 GiB file: " << error.message();
+    const CliRun run = runCli({"find-checksum", sample("a.sav", "xy"), gbkPath(huge)});
+    EXPECT_EQ(run.code, cli::kExitSampleProblem);
+    EXPECT_EQ(utf8(run.err).rfind("→ 样本不小于2GB,太大: ", 0), 0U) << utf8(run.err);
+}
+
+TEST_F(AuthoringTest, LearnRefusesSnapshotsThatDifferInSeveralPlacesAndListsThem) {
+    std::string bytes = randomBytes(0x1000, 4);
+    bytes[0x40] = 1;
+    const std::string one = sample("one.sav", withChecksums(bytes, {gbk("crc32|FFC|0|文件尾-4|be")}));
+    bytes[0x40] = 2;
+    bytes[0x900] ^= 0x5A;
+    const std::string two = sample("two.sav", withChecksums(bytes, {gbk("crc32|FFC|0|文件尾-4|be")}));
+    const CliRun run = runCli({"learn", gbk("项"), gbk("开=") + one, gbk("关=") + two});
+    EXPECT_EQ(run.code, cli::kExitNotFound);
+    EXPECT_EQ(utf8(run.err),
+              "→ 快照有 2 处不同,效验值也解释不了,无法确定哪一处是此项目:\n"
+              "  0x40\n"
+              "  0x900\n"
+              "→ 请给只差这一个项目的快照。\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// Two saves to a working profile, in four commands, as the README shows.
+TEST_F(AuthoringTest, TwoSavesBecomeAWorkingProfileInFourCommands) {
+    const std::string off = save("off.sav", 0);
+    const std::string on = save("on.sav", 1);
+    const std::string profile =
+        gbkPath(dir.write("game.ini", gbk("[程序]\n标题=存档修改\n文件名=save.sav|*.sav\n参数表列数=2\n")));
+
+    const CliRun found = runCli({"find-checksum", off, on});
+    EXPECT_EQ(found.code, cli::kExitOk);
+
+    const CliRun learned = runCli({"learn", gbk("自动存档"), gbk("关=") + off, gbk("开=") + on, "--profile", profile, "--write"});
+    EXPECT_EQ(learned.code, cli::kExitOk) << utf8(learned.err);
+    EXPECT_EQ(utf8(learned.out).rfind("[自动存档]\n定位=0x40\n选项1=关|00\n选项2=开|01\n"
+                                      "→ 效验规则(放在[程序]节):\n"
+                                      "效验文件=crc16-modbus|100|0|100\n"
+                                      "效验文件2=crc32|FFC|0|文件尾-4|be\n"
+                                      "→ 与已有的配置对照:\n→ 与已有的项目没有冲突。\n",
+                                      0),
+              0U)
+        << utf8(learned.out);
+    EXPECT_NE(utf8(learned.out).find("→ 已写入配置文件,原文件备份为: "), std::string::npos);
+    EXPECT_EQ(utf8(dir.read("game.ini.bak")), "[程序]\n标题=存档修改\n文件名=save.sav|*.sav\n参数表列数=2\n");
+    EXPECT_EQ(utf8(dir.read("game.ini")),
+              "[程序]\n标题=存档修改\n文件名=save.sav|*.sav\n参数表列数=2\n"
+              "效验文件=crc16-modbus|100|0|100\n效验文件2=crc32|FFC|0|文件尾-4|be\n\n"
+              "[自动存档]\n定位=0x40\n选项1=关|00\n选项2=开|01\n");
+
+    const CliRun checked = runCli({"check", profile, "--target", off});
+    EXPECT_EQ(checked.code, cli::kExitClean) << utf8(checked.out);
+
+    // The pick on the save that is off gives, byte for byte, the save that is on.
+    const std::string target = sample("save.sav", dir.read("off.sav"));
+    const CliRun applied = runCli({"apply", profile, target, gbk("自动存档"), gbk("开")});
+    EXPECT_EQ(applied.code, cli::kExitOk) << utf8(applied.out) << utf8(applied.err);
+    EXPECT_EQ(dir.read("save.sav"), dir.read("on.sav"));
+}
+
+TEST_F(AuthoringTest, LearnWithAProfileWarnsOfANameUsedAndBytesShared) {
+    const std::string off = save("off.sav", 0);
+    const std::string on = save("on.sav", 1);
+    const std::string before = gbk("[程序]\n效验文件=md5|0|10|文件尾\n[自动存档]\n定位=800\n选项1=x|00\n"
+                                   "[难度]\n定位=3F\n选项1=x|0000\n");
+    const std::string profile = gbkPath(dir.write("game.ini", before));
+    const struct {
+        const char* item;
+        const char* printed;
+    } rows[] = {
+        {"自动存档", "game.ini:10: Q401 警告: 节名重复,又列为一个项目,但读取第一个同名节的键: 自动存档"},
+        {"存档间隔", "game.ini:11: Q316 警告: 此项的字节范围与另一项目重叠: [难度]"},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = runCli({"learn", gbk(row.item), gbk("关=") + off, gbk("开=") + on, "--profile", profile});
+        EXPECT_EQ(run.code, cli::kExitOk);
+        const std::string out = utf8(run.out);
+        EXPECT_NE(out.find(row.printed), std::string::npos) << out;
+        EXPECT_NE(out.find("→ 未写入配置文件;加 --write 写入"), std::string::npos) << out;
+    }
+    EXPECT_EQ(dir.read("game.ini"), before);  // not written without --write
+    EXPECT_FALSE(fs::exists(dir.path() / "game.ini.bak"));
+}
+
+}  // namespace
+}  // namespace quorvel::test
