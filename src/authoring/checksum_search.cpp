@@ -25,8 +25,10 @@ using convert::ByteOrder;
 using patching::ChecksumRule;
 using patching::RuleOffset;
 
-// A fit whose chance reaches this many is reported as a doubt.
+// A fit whose chance reaches this many is reported as a doubt; one whose
+// chance reaches a whole fit is expected of chance alone and left out.
 constexpr double kDoubtfulChance = 0.001;
+constexpr double kNoiseChance = 1.0;
 // At most this many destinations of one width are tried; the rest of a
 // file with more differing bytes is passed over, its middle first.
 constexpr std::size_t kMostDestinations = 1 << 17;
@@ -96,14 +98,14 @@ bool lengthsDiffer(const std::vector<ByteString>& samples) {
 // and the anchors: a run little longer than a checksum, at its either end.
 void addDestinations(const std::vector<ByteSpan>& runs, bool fromEnd, std::int32_t width,
                      std::int64_t shortest, Destinations& into) {
-    std::set<std::int64_t> values;
+    std::vector<std::int64_t> values;
     std::vector<std::int64_t> anchors;
     for (const ByteSpan& run : runs) {
         // From the start a destination d holds d..d+w-1; from the end a
         // distance N holds the distances N down to N-w+1.
         const std::int64_t low = fromEnd ? std::max<std::int64_t>(run.start, width) : std::max<std::int64_t>(run.start - width + 1, 0);
         const std::int64_t high = fromEnd ? std::min<std::int64_t>(run.end - 1 + width - 1, shortest) : std::min<std::int64_t>(run.end - 1, shortest - width);
-        for (std::int64_t value = low; value <= high; ++value) values.insert(value);
+        for (std::int64_t value = low; value <= high; ++value) values.push_back(value);
         if (run.end - run.start <= width + kAnchorSlack) {
             const std::int64_t first = fromEnd ? run.end - 1 + width - 1 : run.start;
             const std::int64_t last = fromEnd ? run.start + width - 1 : run.end - width;
@@ -112,7 +114,9 @@ void addDestinations(const std::vector<ByteSpan>& runs, bool fromEnd, std::int32
             }
         }
     }
-    std::vector<std::int64_t> kept(values.begin(), values.end());
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::vector<std::int64_t>& kept = values;
     if (kept.size() > kMostDestinations) {
         into.cut = true;
         const std::size_t half = kMostDestinations / 2;
@@ -233,27 +237,33 @@ private:
     // file's end for a destination after it.
     void fromTheStart(const Variant& variant, const std::vector<RuleOffset>& destinations) {
         const std::vector<RuleOffset> ends = endsNearTheEnd();
-        std::set<std::int64_t> stops;
-        for (const RuleOffset& destination : destinations) stops.insert(at(destination));
-        for (const RuleOffset& end : ends) stops.insert(at(end));
-        std::map<std::int64_t, ByteString> prefixes;
+        std::vector<std::int64_t> stops;
+        for (const RuleOffset& destination : destinations) stops.push_back(at(destination));
+        for (const RuleOffset& end : ends) stops.push_back(at(end));
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        std::vector<ByteString> values;
+        values.reserve(stops.size());
         convert::Checksum checksum(variant.kind, variant.computed);
         std::int64_t fed = 0;
         for (const std::int64_t stop : stops) {
             checksum.feed(first_.data() + fed, static_cast<std::size_t>(stop - fed));
             fed = stop;
-            prefixes[stop] = checksum.peek();
+            values.push_back(checksum.peek());
         }
+        const auto prefix = [&](std::int64_t stop) -> const ByteString& {
+            return values[static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), stop) - stops.begin())];
+        };
         const RuleOffset zeroStart{false, 0};
         for (const RuleOffset& destination : destinations) {
             const std::int64_t position = at(destination);
             const bool nearTheEnd = length_ - position <= settings_.farthestEnd;
             if (destination.fromEnd || !nearTheEnd) {
-                compare(variant, prefixes[position], destination, zeroStart, destination, false);
+                compare(variant, prefix(position), destination, zeroStart, destination, false);
             }
             if (!nearTheEnd) continue;
             for (const RuleOffset& end : ends) {
-                if (at(end) <= position) compare(variant, prefixes[at(end)], destination, zeroStart, end, false);
+                if (at(end) <= position) compare(variant, prefix(at(end)), destination, zeroStart, end, false);
             }
         }
         advance();
@@ -324,6 +334,10 @@ private:
 
     void group(SearchReport& report) {
         for (FoundRule& fit : fits_) fit.chance = chanceOf(fit.rule);
+        const auto noise = std::stable_partition(fits_.begin(), fits_.end(),
+                                                 [](const FoundRule& fit) { return fit.chance < kNoiseChance; });
+        report.chanceFitsLeftOut = static_cast<std::int64_t>(fits_.end() - noise);
+        fits_.erase(noise, fits_.end());
         std::stable_sort(fits_.begin(), fits_.end(), [&](const FoundRule& a, const FoundRule& b) {
             return at(a.rule.destination) < at(b.rule.destination);
         });

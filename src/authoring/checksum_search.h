@@ -53,6 +53,9 @@ struct SearchReport {
     std::int64_t destinationsTried = 0;
     std::int64_t rulesTried = 0;      // kind, order, destination and range together
     bool destinationsCut = false;     // too many differing bytes: only those near the ends tried
+    // Fits of one or two bytes that chance alone gives as many of, among
+    // all tried: not listed; more samples tell.
+    std::int64_t chanceFitsLeftOut = 0;
 };
 
 // Returns the rules that reproduce the stored checksum in every sample of

@@ -51,8 +51,10 @@ void printTried(const SearchReport& report, const authoring::SearchSettings& set
 }
 
 void printText(const SearchReport& report, const authoring::SearchSettings& settings, Console& console) {
+    const Text chanceFits = texts::kChanceFitsHead + std::to_string(report.chanceFitsLeftOut) + texts::kChanceFitsTail;
     if (report.checksums.empty() && report.doubtful.empty()) {
         console.line(texts::kNoneFound);
+        if (report.chanceFitsLeftOut > 0) console.line(chanceFits);
         printTried(report, settings, console);
         return;
     }
@@ -65,6 +67,7 @@ void printText(const SearchReport& report, const authoring::SearchSettings& sett
         console.line(texts::kDoubtfulHead);
         printRules(report.doubtful, static_cast<int>(report.checksums.size()) + 1, console);
     }
+    if (report.chanceFitsLeftOut > 0) console.line(chanceFits);
 }
 
 std::string utf8(const Text& gbk) { return platform::gbkToUtf8(gbk); }
@@ -131,6 +134,8 @@ void printJson(const SearchReport& report, const authoring::SearchSettings& sett
     json.number(report.rulesTried);
     json.key("destinations_cut");
     json.boolean(report.destinationsCut);
+    json.key("chance_fits_left_out");
+    json.number(report.chanceFitsLeftOut);
     json.endObject();
     json.endObject();
     console.raw(json.text() + "\n");

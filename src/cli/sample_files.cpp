@@ -53,12 +53,13 @@ constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;
 SearchProgress::SearchProgress(Console& console) : console_(console), began_(platform::nowNanoseconds()) {}
 
 SearchProgress::~SearchProgress() {
-    if (shown_) console_.progress({});
+    if (shown_ >= 0) console_.progress({});
 }
 
 void SearchProgress::show(int percent) {
-    if (!shown_ && platform::nowNanoseconds() - began_ < kQuietNanoseconds) return;
-    shown_ = true;
+    if (percent == shown_) return;
+    if (shown_ < 0 && platform::nowNanoseconds() - began_ < kQuietNanoseconds) return;
+    shown_ = percent;
     console_.progress(texts::kSearching + std::to_string(percent) + "%");
 }
 

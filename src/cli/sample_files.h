@@ -30,13 +30,14 @@ public:
     SearchProgress(const SearchProgress&) = delete;
     SearchProgress& operator=(const SearchProgress&) = delete;
 
-    // Shows `percent` when a second has passed since the search began.
+    // Shows `percent` when a second has passed since the search began and
+    // it differs from the one shown last.
     void show(int percent);
 
 private:
     Console& console_;
     std::int64_t began_;
-    bool shown_ = false;
+    int shown_ = -1;  // the percentage on the line; -1 before the first
 };
 
 }  // namespace quorvel::cli
