@@ -4,6 +4,7 @@
 // the profile read whole into one value, which must give what the
 // one-value-at-a-time reads give.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "convert/numbers.h"
+#include "convert/utf8.h"
 #include "fuzz_support.h"
+#include "platform/platform.h"
 #include "profile/ini_file.h"
 #include "profile/profile.h"
 #include "profile/profile_encoding.h"
@@ -110,6 +113,22 @@ void lookUp(const profile::IniFile& ini, const Text& section, const Text& key) {
     checkSplit(value, "|");
 }
 
+// A file without a mark is read as UTF-8 exactly when it is well-formed
+// UTF-8 beyond ASCII whose UTF-8 reading alone finds the 程序 section.
+void checkUnmarkedUtf8Rule(const Text& bytes, const Text& decoded) {
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return;
+    const auto hasProgram = [](const Text& gbkText) {
+        const profile::IniFile ini = profile::parseIni(gbkText);
+        return std::find(ini.sectionNames.begin(), ini.sectionNames.end(), kProgram) != ini.sectionNames.end();
+    };
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool rule = beyondAscii && convert::isWellFormedUtf8(bytes) && !hasProgram(bytes) &&
+                      hasProgram(quorvel::platform::utf8ToGbk(bytes));
+    QUORVEL_FUZZ_CHECK(rule == (profile::profileEncoding(bytes) == profile::ProfileEncoding::Utf8WithoutMark),
+                       "unmarked UTF-8 read against its rule");
+    QUORVEL_FUZZ_CHECK(decoded == (rule ? quorvel::platform::utf8ToGbk(bytes) : bytes), "unmarked file decoded otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text path = file.string();
     // The pure parser on the same bytes.
     const Text decoded = profile::decodeProfileBytes(Text(bytes));
+    checkUnmarkedUtf8Rule(Text(bytes), decoded);
     const profile::IniFile ini = profile::parseIni(decoded);
     QUORVEL_FUZZ_CHECK(profile::readProfileValue(path, kProgram, kFixedKeys[0]) ==
                            profile::readValue(ini, kProgram, kFixedKeys[0]),

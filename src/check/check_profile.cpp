@@ -72,20 +72,6 @@ bool isAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// True when `bytes` is well-formed UTF-8 throughout.
-bool isUtf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-            bytes.remove_prefix(1);
-            continue;
-        }
-        const convert::Utf8Char c = convert::decodeUtf8(bytes);
-        if (c.length == 0) return false;
-        bytes.remove_prefix(c.length);
-    }
-    return true;
-}
-
 // Returns the line number of each line of `bytes` that holds a byte
 // sequence GBK does not know.
 std::vector<int> linesNotGbk(std::string_view bytes) {
@@ -124,9 +110,16 @@ Text decodeAndCheckEncoding(const ByteString& bytes, Checker& checker) {
         checker.add(0, Problem::Utf16);
         return profile::decodeProfileBytes(bytes);
     }
-    if (!profile::isPlainGbk(bytes))
-        return profile::decodeProfileBytes(bytes);  // UTF-8 with its mark
-    if (!isAscii(view) && isUtf8(view)) {
+    switch (profile::profileEncoding(bytes)) {
+        case profile::ProfileEncoding::Utf8WithoutMark:
+            checker.add(0, Problem::Utf8ReadAsUtf8);
+            return profile::decodeProfileBytes(bytes);
+        case profile::ProfileEncoding::Gbk:
+            break;
+        default:
+            return profile::decodeProfileBytes(bytes);  // UTF-8 with its mark
+    }
+    if (!isAscii(view) && convert::isWellFormedUtf8(view)) {
         // Checked further as it will read once saved as asked.
         checker.add(0, Problem::Utf8WithoutMark);
         return platform::utf8ToGbk(bytes);

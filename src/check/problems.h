@@ -14,6 +14,7 @@ enum class Severity { Note, Warning, Error };
 // One per problem; the table below is in this order.
 enum class Problem {
     Utf8WithoutMark,         // Q101
+    Utf8ReadAsUtf8,          // Q101, where the program reads the file as UTF-8
     NotGbk,                  // Q102
     Utf16,                   // Q103
     NoProgramSection,        // Q201
@@ -74,6 +75,11 @@ inline constexpr char kUtf8WithoutMark[] =
     "\xB2\xBB\xB5\xBD\xC6\xE4\xD6\xD0\xB5\xC4\xD6\xD0\xCE\xC4\xC3\xFB;\xC7\xEB\xC1\xED"
     "\xB4\xE6\xCE\xAAGBK(ANSI)\xBB\xF2\xB4\xF8"
     "BOM\xB5\xC4UTF-8";
+// 文件是不带BOM的UTF-8,程序按UTF-8读取(GBK没有的字符读作"?")
+inline constexpr char kUtf8ReadAsUtf8[] =
+    "\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8" "BOM\xB5\xC4UTF-8,\xB3\xCC\xD0\xF2"
+    "\xB0\xB4UTF-8\xB6\xC1\xC8\xA1(GBK\xC3\xBB\xD3\xD0\xB5\xC4\xD7\xD6\xB7\xFB\xB6"
+    "\xC1\xD7\xF7\"?\")";
 // 此行有不是GBK的双字节,程序读作"?"
 inline constexpr char kNotGbk[] =
     "\xB4\xCB\xD0\xD0\xD3\xD0\xB2\xBB\xCA\xC7GBK\xB5\xC4\xCB\xAB\xD7\xD6\xBD\xDA,\xB3\xCC"
@@ -283,8 +289,9 @@ struct ProblemInfo {
     std::string_view text;  // GBK
 };
 
-inline constexpr std::array<ProblemInfo, 50> kProblems = {{
+inline constexpr std::array<ProblemInfo, 51> kProblems = {{
     {Problem::Utf8WithoutMark, "Q101", Severity::Error, texts::kUtf8WithoutMark},
+    {Problem::Utf8ReadAsUtf8, "Q101", Severity::Note, texts::kUtf8ReadAsUtf8},
     {Problem::NotGbk, "Q102", Severity::Error, texts::kNotGbk},
     {Problem::Utf16, "Q103", Severity::Note, texts::kUtf16},
     {Problem::NoProgramSection, "Q201", Severity::Error, texts::kNoProgramSection},

@@ -58,4 +58,17 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
+bool isWellFormedUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const Utf8Char c = decodeUtf8(bytes);
+        if (c.length == 0) return false;
+        bytes.remove_prefix(c.length);
+    }
+    return true;
+}
+
 }  // namespace quorvel::convert

@@ -22,6 +22,10 @@ struct Utf8Char {
 // byte as one bad character and read on after it).
 Utf8Char decodeUtf8(std::string_view bytes);
 
+// Returns true when `bytes` is well-formed UTF-8 throughout (the empty
+// text and ASCII are); false at the first sequence decodeUtf8 refuses.
+bool isWellFormedUtf8(std::string_view bytes);
+
 // Appends the UTF-8 form of `code` to `out`. Expects a Unicode scalar value
 // (not a surrogate, at most U+10FFFF); larger values are cut to 21 bits.
 void appendUtf8(std::string& out, char32_t code);

@@ -55,6 +55,9 @@ StartUp startUp(Session& session, const std::optional<Text>& startTarget) {
     session.buildDate = texts::kBuildDate;
 
     start.outcome.logLines.push_back(banner(session));
+    if (start.profile->encoding == profile::ProfileEncoding::Utf8WithoutMark) {
+        start.outcome.logLines.push_back(texts::kProfileReadAsUtf8);
+    }
     const std::string_view ad = start.profile->program.ad;
     if (!ad.empty()) start.outcome.logLines.push_back(texts::kArrow + Text(ad));
     // A target given at start takes the default target's place.

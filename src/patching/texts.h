@@ -21,6 +21,11 @@ inline constexpr char kBannerTailHex[] =
 inline constexpr char kBuildDate[] = "2012.8.12";
 inline constexpr char kArrow[] = "\xA1\xFA ";  // → and a blank
 
+// → 配置文件是不带BOM的UTF-8,已按UTF-8读取
+inline constexpr char kProfileReadAsUtf8[] =
+    "\xA1\xFA \xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8" "BOM\xB5\xC4"
+    "UTF-8,\xD2\xD1\xB0\xB4UTF-8\xB6\xC1\xC8\xA1";
+
 // → 请先打开修改文件,支持拖放!
 inline constexpr char kOpenFirst[] =
     "\xA1\xFA \xC7\xEB\xCF\xC8\xB4\xF2\xBF\xAA\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"

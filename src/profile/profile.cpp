@@ -149,9 +149,10 @@ const OptionValue& ItemValues::option(int number) const {
     return later != laterOptions.end() && later->first == number ? later->second : kNoOption;
 }
 
-std::shared_ptr<const Profile> makeProfile(IniFile ini) {
+std::shared_ptr<const Profile> makeProfile(IniFile ini, ProfileEncoding encoding) {
     auto profile = std::make_shared<Profile>();
     profile->ini = std::move(ini);
+    profile->encoding = encoding;
     const IniFile& file = profile->ini;
     profile->program = readProgram(file);
     int programAt = 0;

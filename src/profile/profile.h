@@ -12,6 +12,7 @@
 #include "convert/colour.h"
 #include "convert/text.h"
 #include "profile/ini_file.h"
+#include "profile/profile_encoding.h"
 
 namespace quorvel::profile {
 
@@ -84,10 +85,13 @@ struct Profile {
     std::vector<const ItemValues*> items;
     // The values of each readable section, by IniSection::index.
     std::vector<ItemValues> sectionValues;
+    // How the file was read (profile_encoding.h).
+    ProfileEncoding encoding = ProfileEncoding::Gbk;
 };
 
-// Returns the profile held in `ini`, which it keeps.
-std::shared_ptr<const Profile> makeProfile(IniFile ini);
+// Returns the profile held in `ini`, which it keeps, read from a file in
+// `encoding`.
+std::shared_ptr<const Profile> makeProfile(IniFile ini, ProfileEncoding encoding = ProfileEncoding::Gbk);
 
 // Returns the values that reads of an item named `name` give: those of the
 // first section of that name, after dropping the name's leading bytes

@@ -41,7 +41,8 @@ std::shared_ptr<const Profile> ProfileSource::read(const Text& path) {
     if (!sameStamp || *bytes != fileBytes_) {
         // The bytes are kept only for the next check to compare.
         fileBytes_ = stampSuffices_ ? ByteString() : *bytes;
-        profile_ = makeProfile(parseIni(decodeProfileBytes(std::move(*bytes))));
+        const ProfileEncoding encoding = profileEncoding(*bytes);
+        profile_ = makeProfile(parseIni(decodeProfileBytes(std::move(*bytes))), encoding);
     } else if (stampSuffices_) {
         ByteString().swap(fileBytes_);
     }

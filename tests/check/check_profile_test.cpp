@@ -260,7 +260,10 @@ TEST_P(EncodingTest, SaysHowTheFileIsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Files, EncodingTest,
     ::testing::Values(
-        EncodingCase{"Utf8WithoutMark", kProgram + kItem, "0:Q101", check::Severity::Error},
+        // Read as UTF-8: its 程序 section is found only that way.
+        EncodingCase{"Utf8WithoutMark", kProgram + kItem, "0:Q101", check::Severity::Note},
+        EncodingCase{"Utf8WithoutMarkOrProgram", kItem, "0:Q101 0:Q201",
+                     check::Severity::Error},
         EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF" + kProgram + kItem, "", check::Severity::Note},
         EncodingCase{"Utf16", utf16le(kProgram + kItem), "0:Q103", check::Severity::Note},
         EncodingCase{"PairNotInGbk", gbk(kProgram) + "ad=\xA2\xE3\n" + gbk(kItem), "5:Q102",
@@ -357,8 +360,14 @@ TEST(Severities, WorstDecidesAndEveryCodeIsUnique) {
     EXPECT_EQ(check::worstSeverity(
                   {{1, check::Problem::UnreadKey, ""}, {2, check::Problem::OptionGap, ""}}),
               check::Severity::Error);
+    // Q101 is one cause at two severities: an error where the program
+    // cannot read the file as UTF-8, a note where it does.
+    const auto sharesItsCode = [](check::Problem problem) {
+        return problem == check::Problem::Utf8WithoutMark || problem == check::Problem::Utf8ReadAsUtf8;
+    };
     for (std::size_t i = 0; i < check::kProblems.size(); ++i) {
         for (std::size_t j = i + 1; j < check::kProblems.size(); ++j) {
+            if (sharesItsCode(check::kProblems[i].problem) && sharesItsCode(check::kProblems[j].problem)) continue;
             EXPECT_NE(check::kProblems[i].code, check::kProblems[j].code);
         }
     }

@@ -57,6 +57,21 @@ TEST_F(CoreOnDiskTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(lastLine(), "0x10 --> 01  画面模式  [全屏]  --OK--");
 }
 
+// Saved by an editor as UTF-8 without a mark, the worked example reads as
+// it does in GBK, and the log says how it was read.
+TEST_F(CoreOnDiskTest, AProfileSavedAsUtf8WithoutAMarkStartsAsTheGbkOneDoes) {
+    writeProfileBytes(utf8(demoFile("quorvel.ini")));
+    putTarget("config.bin", demoFile("config.bin"));
+    start();
+
+    ASSERT_NE(session.startProfile, nullptr);
+    EXPECT_EQ(utf8(session.startProfile->program.title), "示例设置修改器");
+    EXPECT_EQ(utf8(session.itemNames.at(1)), "帧率");
+    EXPECT_EQ(log, (std::vector<std::string>{kBannerStart + "1.2", "→ 配置文件是不带BOM的UTF-8,已按UTF-8读取",
+                                             "→ 修改前请先备份文件", kLoaded}));
+    EXPECT_EQ(selection(2), 1);
+}
+
 TEST_F(CoreTest, MissingProfileSaysWhereItWasLookedForAndStops) {
     start();
 

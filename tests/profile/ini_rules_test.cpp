@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "profile/ini_file.h"
+#include "profile/profile_encoding.h"
 #include "profile/profile_reads.h"
 #include "profile_fixtures.h"
 
@@ -68,6 +69,31 @@ TEST(IniEncoding, MarkedFilesAreDecodedToGbk) {
 TEST(IniEncoding, UnmarkedUtf8IsTakenAsItsBytes) {
     // The source file is UTF-8, so this literal is the file's own bytes.
     expectValues({{"encoding_utf8_no_mark.ini", "A", "key", "中文"}});
+}
+
+TEST(IniEncoding, UnmarkedUtf8WhoseProgramSectionOnlyUtf8FindsIsReadAsUtf8) {
+    expectValues({
+        {"encoding_utf8_no_mark_program.ini", g("程序"), g("标题"), g("示例设置修改器")},
+        {"encoding_utf8_no_mark_program.ini", g("画面模式"), g("选项1"), g("窗口|00")},
+        {"encoding_utf8_no_mark_program.ini", g("画面模式"), g("表情"), g("笑?脸")},  // GBK lacks the face
+    });
+    expectLists({{"encoding_utf8_no_mark_program.ini", {g("程序"), g("画面模式")}}});
+}
+
+TEST(IniEncoding, OnlyUnmarkedUtf8ThatGbkCannotReadChangesReading) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        profile::ProfileEncoding expected;
+    } rows[] = {
+        {"GBK with its 程序", g("[程序]\n标题=中文\n"), profile::ProfileEncoding::Gbk},
+        {"UTF-8 with 程序", "[程序]\n标题=中文\n", profile::ProfileEncoding::Utf8WithoutMark},
+        {"UTF-8 without 程序", "[项目]\n标题=中文\n", profile::ProfileEncoding::Gbk},
+        {"ASCII only", "[x]\na=1\n", profile::ProfileEncoding::Gbk},
+        {"UTF-8 cut short", std::string("[程序]\n标题=\xE4\xB8"), profile::ProfileEncoding::Gbk},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[程序]\n", profile::ProfileEncoding::Utf8WithMark},
+    };
+    for (const auto& row : rows) EXPECT_EQ(profile::profileEncoding(row.bytes), row.expected) << row.name;
 }
 
 TEST(IniLines, CrLfLfAndLoneCrAllEndLines) {
