@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev  # unit tests
   locales                    # a decimal-comma locale for the locale tests
   qt6-base-dev libgl-dev     # the window
+  qt6-translations-l10n      # Qt's own Chinese for its dialogs and buttons
   xvfb xauth xdotool x11-utils x11-apps imagemagick  # real-window test and screenshots
   fonts-wqy-microhei         # a CJK font so Chinese texts draw as text
   clang-14 libclang-rt-14-dev  # libFuzzer

@@ -26,6 +26,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/progress_panel.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/qt_translation.h"
 
 namespace quorvel::ui::qt {
 namespace {
@@ -66,7 +67,7 @@ QStringList nameFilters(const std::vector<FilterPair>& pairs) {
 
 }  // namespace
 
-QtToolkit::QtToolkit() {
+QtToolkit::QtToolkit() : translator_(installQtChinese()) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setStyleHint(QFont::SansSerif);

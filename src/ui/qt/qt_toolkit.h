@@ -6,6 +6,7 @@
 // outlives it.
 
 #include <QObject>
+#include <QTranslator>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ public:
     ProgressPanel* progressPanel() const { return progress_; }
 
 private:
+    std::unique_ptr<QTranslator> translator_;  // Qt's own texts in Chinese
     // Frame and caption that the layer's outer window size includes.
     static constexpr int kFrameWidth = 6;
     static constexpr int kFrameHeight = 29;

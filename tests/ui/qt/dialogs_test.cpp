@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,8 +39,10 @@ TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
 
     // Cancelled: nothing changes.
     QStringList filters;
+    QString lookIn;
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
+        lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
         EXPECT_EQ(dialog->selectedNameFilter(), filters.value(0));
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
         dialog->reject();
@@ -48,6 +51,7 @@ TEST(QtOpenDialog, OffersTheProfilesFilterAndLoadsTheChosenFile) {
     // The profile's pair first and selected, then every file ("*.*" means
     // every name here too, also one without a dot).
     EXPECT_EQ(filters, (QStringList{QStringLiteral("config.bin (config.bin)"), QStringLiteral("所有文件 (*)")}));
+    EXPECT_EQ(lookIn, QStringLiteral("查找范围：")) << "Qt's own labels in Chinese, whatever the locale";
     EXPECT_TRUE(demo.pathBox().isEmpty());
     EXPECT_EQ(demo.dropDown(1)->currentIndex(), -1);
 
@@ -100,6 +104,9 @@ TEST(QtQuestionBox, AsksOverTheWindowWithYesAndNo) {
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << "Enter alone changes nothing";
             EXPECT_EQ(box->text(), QStringLiteral("还原原始文件?"));
+            // Qt's own Chinese, whatever the locale (the tests run with LANG=C).
+            EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+            EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
             box->button(answer)->click();
         });
         EXPECT_EQ(demo.toolkit.askYesNo(gbk("还原原始文件?"), gbk("提示")), answer == QMessageBox::Yes);

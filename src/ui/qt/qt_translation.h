@@ -1,0 +1,16 @@
+#pragma once
+// Qt's own Chinese for the texts Qt draws itself (the question box's
+// buttons, the open dialog's labels), whatever the system's locale, so
+// that they match the window's language.
+
+#include <QTranslator>
+#include <memory>
+
+namespace quorvel::ui::qt {
+
+// Returns Qt's Simplified Chinese translation of its own texts, installed
+// on the application (it leaves when destroyed); nullptr when the system
+// has no such file (Qt's own English stays then). Needs a QApplication.
+std::unique_ptr<QTranslator> installQtChinese();
+
+}  // namespace quorvel::ui::qt
