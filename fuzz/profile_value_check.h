@@ -34,6 +34,14 @@ inline std::string itemMismatch(const profile::IniFile& reference, const Text& n
             profile::colourFromName(read(keys::kOptionBackground), profile::ColourOf::DropDown)) {
         return where + "colours";
     }
+    if (item.number != read(keys::kNumber)) return where + "number";
+    const profile::NumberFormatReading number = profile::readNumberFormat(read(keys::kNumber));
+    if (item.numberFormat.has_value() != number.format.has_value() ||
+        (number.format && (item.numberFormat->bytes != number.format->bytes ||
+                           item.numberFormat->min != number.format->min || item.numberFormat->max != number.format->max ||
+                           item.numberFormat->bigEndian != number.format->bigEndian))) {
+        return where + "number format";
+    }
     if (item.optionCount() != profile::countOptionsIn(reference, name, keys::kOptionPrefix)) {
         return where + "option count " + std::to_string(item.optionCount());
     }

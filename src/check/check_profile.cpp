@@ -229,8 +229,8 @@ void checkKeys(const SectionLines& section, bool isProgram, Checker& checker) {
                                              keys::kAd, keys::kColumnCount, keys::kChecksum}) ||
                             checksumRuleNumber(line->name) > 0
                       : isOptionKey(line->name) ||
-                            isOneOf(line->name, {keys::kLocation, keys::kTextColour,
-                                                 keys::kTextBackground, keys::kOptionBackground});
+                            isOneOf(line->name, {keys::kLocation, keys::kTextColour, keys::kTextBackground,
+                                                 keys::kOptionBackground, keys::kNumber});
         if (read) continue;
         Text subject(line->name);
         if (isProgram && line->name == kUsualChecksumKey) {
@@ -400,6 +400,41 @@ std::vector<CheckedRule> checkProgram(const SectionLines& section, const profile
     return rules;
 }
 
+// Checks an item's 数值: its format, and the presets' lengths against it.
+void checkNumber(const SectionLines& section, const profile::ItemValues& item, bool locationValid, Checker& checker) {
+    const IniLine* line = Checker::lineOf(section, keys::kNumber);
+    if (line == nullptr) return;
+    const profile::NumberFormatReading reading = profile::readNumberFormat(item.number);
+    switch (reading.problem) {
+        case profile::NumberFormatProblem::UnknownType:
+            checker.add(line->number, Problem::NumberTypeUnknown, item.number);
+            return;
+        case profile::NumberFormatProblem::BadBound:
+            checker.add(line->number, Problem::NumberBadBound, item.number);
+            return;
+        case profile::NumberFormatProblem::BoundOutsideType:
+            checker.add(line->number, Problem::NumberBoundOutsideType, item.number);
+            return;
+        case profile::NumberFormatProblem::MinAboveMax:
+            checker.add(line->number, Problem::NumberMinAboveMax, item.number);
+            return;
+        case profile::NumberFormatProblem::UnknownOption:
+            checker.add(line->number, Problem::NumberOption, item.number);
+            return;
+        case profile::NumberFormatProblem::None:
+            break;
+    }
+    if (!reading.format) return;
+    if (!locationValid) checker.add(line->number, Problem::NumberLocationInvalid, item.location);
+    for (int j = 1; j <= item.optionCount(); ++j) {
+        const profile::OptionFields fields = item.option(j).fields();
+        if (fields.hasByteText && fields.byteText.size() != static_cast<std::size_t>(2 * reading.format->bytes)) {
+            checker.add(Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(j)),
+                        Problem::NumberPresetLength, fields.byteText);
+        }
+    }
+}
+
 // Checks an item's 定位, options and colours.
 void checkItem(const SectionLines& section, const profile::ItemValues& item, Checker& checker) {
     const IniLine* locationLine = Checker::lineOf(section, keys::kLocation);
@@ -417,11 +452,16 @@ void checkItem(const SectionLines& section, const profile::ItemValues& item, Che
         if (picked == 0) checker.add(atLocation, Problem::LocationZero, item.location);
     }
 
+    const bool locationValid = locationLine != nullptr && patching::isHexLocation(item.location) &&
+                               patching::readLocation(item.location, patching::LocationReader::Pick).value != 0;
+    checkNumber(section, item, locationValid, checker);
+
     const auto optionLine = [&](int number) {
         return Checker::lineNumberOf(section, Text(keys::kOptionPrefix) + std::to_string(number));
     };
     if (item.options.empty()) {
-        checker.add(section.header->number, Problem::NoFirstOption);
+        // A number item needs no presets: the value is typed.
+        if (!item.numberFormat) checker.add(section.header->number, Problem::NoFirstOption);
     } else if (!item.laterOptions.empty()) {
         // The first option left out: after a missing number, or one with
         // an empty value, which stops the list as a missing key does.
@@ -492,7 +532,8 @@ void checkItemAgainstTarget(const SectionLines& section, const profile::ItemValu
         }
     }
     const patching::ItemReading reading = patching::readItem(target, item);
-    if (reading.present && reading.entry < 0) {
+    // A number item holds any value of its type: none need be a preset.
+    if (reading.present && reading.entry < 0 && !item.numberFormat) {
         checker.add(atLocation, Problem::NoMatchingOption, *reading.present);
     }
 }

@@ -51,6 +51,13 @@ enum class Problem {
     ItemsOverlap,            // Q316
     DigestOverItem,          // Q317
     BytesSpill,              // Q318
+    NumberTypeUnknown,       // Q319
+    NumberBadBound,          // Q320
+    NumberBoundOutsideType,  // Q321
+    NumberMinAboveMax,       // Q322
+    NumberOption,            // Q323
+    NumberPresetLength,      // Q324
+    NumberLocationInvalid,   // Q325
     DuplicateSection,        // Q401
     DuplicateKey,            // Q402
     SecondProgram,           // Q403
@@ -223,6 +230,39 @@ inline constexpr char kBytesSpill[] =
     "\xD7\xD6\xBD\xDA\xB1\xC8\xD1\xA1\xCF\xEE"
     "1\xB3\xA4,\xB5\xE3\xD1\xA1\xCA\xB1\xBB\xE1\xD0\xB4\xB5\xBD\xB4\xCB\xCF\xEE\xD6\xAE\xBA"
     "\xF3\xB5\xC4\xD7\xD6\xBD\xDA";
+// 数值的类型不认识(应为u8、u16、u32、u64、i8、i16、i32或i64),此项目不能输入数值
+inline constexpr char kNumberTypeUnknown[] =
+    "\xCA\xFD\xD6\xB5\xB5\xC4\xC0\xE0\xD0\xCD\xB2\xBB\xC8\xCF\xCA\xB6(\xD3\xA6\xCE"
+    "\xAAu8\xA1\xA2u16\xA1\xA2u32\xA1\xA2u64\xA1\xA2i8\xA1\xA2i16\xA1\xA2i32\xBB\xF2"
+    "i64),\xB4\xCB\xCF\xEE\xC4\xBF\xB2\xBB\xC4\xDC\xCA\xE4\xC8\xEB\xCA\xFD\xD6\xB5";
+// 数值的上下限不是整数或只有一个,此项目不能输入数值
+inline constexpr char kNumberBadBound[] =
+    "\xCA\xFD\xD6\xB5\xB5\xC4\xC9\xCF\xCF\xC2\xCF\xDE\xB2\xBB\xCA\xC7\xD5\xFB\xCA"
+    "\xFD\xBB\xF2\xD6\xBB\xD3\xD0\xD2\xBB\xB8\xF6,\xB4\xCB\xCF\xEE\xC4\xBF\xB2\xBB"
+    "\xC4\xDC\xCA\xE4\xC8\xEB\xCA\xFD\xD6\xB5";
+// 数值的上下限超出类型的范围,此项目不能输入数值
+inline constexpr char kNumberBoundOutsideType[] =
+    "\xCA\xFD\xD6\xB5\xB5\xC4\xC9\xCF\xCF\xC2\xCF\xDE\xB3\xAC\xB3\xF6\xC0\xE0\xD0"
+    "\xCD\xB5\xC4\xB7\xB6\xCE\xA7,\xB4\xCB\xCF\xEE\xC4\xBF\xB2\xBB\xC4\xDC\xCA\xE4"
+    "\xC8\xEB\xCA\xFD\xD6\xB5";
+// 数值的下限大于上限,此项目不能输入数值
+inline constexpr char kNumberMinAboveMax[] =
+    "\xCA\xFD\xD6\xB5\xB5\xC4\xCF\xC2\xCF\xDE\xB4\xF3\xD3\xDA\xC9\xCF\xCF\xDE,\xB4"
+    "\xCB\xCF\xEE\xC4\xBF\xB2\xBB\xC4\xDC\xCA\xE4\xC8\xEB\xCA\xFD\xD6\xB5";
+// 数值只认识选项be,此项目不能输入数值
+inline constexpr char kNumberOption[] =
+    "\xCA\xFD\xD6\xB5\xD6\xBB\xC8\xCF\xCA\xB6\xD1\xA1\xCF\xEE" "be,\xB4\xCB\xCF\xEE"
+    "\xC4\xBF\xB2\xBB\xC4\xDC\xCA\xE4\xC8\xEB\xCA\xFD\xD6\xB5";
+// 预设的字节长度与数值类型不符,选择它会写入别的长度
+inline constexpr char kNumberPresetLength[] =
+    "\xD4\xA4\xC9\xE8\xB5\xC4\xD7\xD6\xBD\xDA\xB3\xA4\xB6\xC8\xD3\xEB\xCA\xFD\xD6"
+    "\xB5\xC0\xE0\xD0\xCD\xB2\xBB\xB7\xFB,\xD1\xA1\xD4\xF1\xCB\xFC\xBB\xE1\xD0\xB4"
+    "\xC8\xEB\xB1\xF0\xB5\xC4\xB3\xA4\xB6\xC8";
+// 数值项目的定位缺失或无效,输入的数值无处写入
+inline constexpr char kNumberLocationInvalid[] =
+    "\xCA\xFD\xD6\xB5\xCF\xEE\xC4\xBF\xB5\xC4\xB6\xA8\xCE\xBB\xC8\xB1\xCA\xA7\xBB"
+    "\xF2\xCE\xDE\xD0\xA7,\xCA\xE4\xC8\xEB\xB5\xC4\xCA\xFD\xD6\xB5\xCE\xDE\xB4\xA6"
+    "\xD0\xB4\xC8\xEB";
 // 节名重复,又列为一个项目,但读取第一个同名节的键
 inline constexpr char kDuplicateSection[] =
     "\xBD\xDA\xC3\xFB\xD6\xD8\xB8\xB4,\xD3\xD6\xC1\xD0\xCE\xAA\xD2\xBB\xB8\xF6\xCF\xEE\xC4"
@@ -289,7 +329,7 @@ struct ProblemInfo {
     std::string_view text;  // GBK
 };
 
-inline constexpr std::array<ProblemInfo, 51> kProblems = {{
+inline constexpr std::array<ProblemInfo, 58> kProblems = {{
     {Problem::Utf8WithoutMark, "Q101", Severity::Error, texts::kUtf8WithoutMark},
     {Problem::Utf8ReadAsUtf8, "Q101", Severity::Note, texts::kUtf8ReadAsUtf8},
     {Problem::NotGbk, "Q102", Severity::Error, texts::kNotGbk},
@@ -328,6 +368,13 @@ inline constexpr std::array<ProblemInfo, 51> kProblems = {{
     {Problem::ItemsOverlap, "Q316", Severity::Warning, texts::kItemsOverlap},
     {Problem::DigestOverItem, "Q317", Severity::Warning, texts::kDigestOverItem},
     {Problem::BytesSpill, "Q318", Severity::Warning, texts::kBytesSpill},
+    {Problem::NumberTypeUnknown, "Q319", Severity::Error, texts::kNumberTypeUnknown},
+    {Problem::NumberBadBound, "Q320", Severity::Error, texts::kNumberBadBound},
+    {Problem::NumberBoundOutsideType, "Q321", Severity::Error, texts::kNumberBoundOutsideType},
+    {Problem::NumberMinAboveMax, "Q322", Severity::Error, texts::kNumberMinAboveMax},
+    {Problem::NumberOption, "Q323", Severity::Error, texts::kNumberOption},
+    {Problem::NumberPresetLength, "Q324", Severity::Error, texts::kNumberPresetLength},
+    {Problem::NumberLocationInvalid, "Q325", Severity::Error, texts::kNumberLocationInvalid},
     {Problem::DuplicateSection, "Q401", Severity::Warning, texts::kDuplicateSection},
     {Problem::DuplicateKey, "Q402", Severity::Warning, texts::kDuplicateKey},
     {Problem::SecondProgram, "Q403", Severity::Error, texts::kSecondProgram},

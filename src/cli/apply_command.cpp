@@ -1,6 +1,7 @@
 // quorvel-cli apply PROFILE TARGET ITEM OPTION [--dry-run] [--by-name]
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "cli/cli.h"
@@ -54,6 +55,23 @@ private:
     Console& console_;
 };
 
+// What OPTION names for a number item: a preset's label, "#N" for preset
+// N, or else a value to type.
+struct NumberChoice {
+    int optionNumber = 0;         // the preset chosen; 0 for a value
+    std::optional<Text> typed;    // the value, when no preset is named
+};
+
+NumberChoice chooseForNumberItem(const std::vector<Text>& labels, const Text& text) {
+    const auto named = std::find(labels.begin(), labels.end(), text);
+    if (named != labels.end()) return {static_cast<int>(named - labels.begin()) + 1, std::nullopt};
+    if (text.size() > 1 && text.front() == '#') {
+        const int number = numberIn(std::string_view(text).substr(1), static_cast<int>(labels.size()));
+        if (number != 0) return {number, std::nullopt};
+    }
+    return {0, text};
+}
+
 std::vector<Text> optionLabels(const profile::ItemValues& item) {
     std::vector<Text> labels;
     for (int j = 1; j <= item.optionCount(); ++j) labels.push_back(Text(item.option(j).fields().label));
@@ -64,6 +82,7 @@ std::vector<Text> optionLabels(const profile::ItemValues& item) {
 void printPlan(const patching::PickPlan& plan, Console& console) {
     console.line(texts::kDryRunHead);
     if (const char* line = patching::statusLine(plan.status)) console.line(line);
+    if (!plan.refusal.empty()) console.line(plan.refusal);
     if (plan.status == patching::PickStatus::BadBytes) console.line(patching::resultLine(plan, false));
     for (const patching::PlannedDigest& digest : plan.digests) {
         if (!digest.refusal.empty()) console.line(digest.refusal);
@@ -118,22 +137,28 @@ int runApply(const Arguments& args, Console& console) {
     }
     const profile::ItemValues& item = profile::itemOf(*opened->profile, session.itemNames,
                                                       static_cast<std::size_t>(itemIndex - 1));
-    const int optionNumber = finder.find(optionLabels(item), args.positional[3].text);
-    if (optionNumber == 0) {
-        console.errorLine(texts::kNoSuchOption + args.positional[3].text);
-        return kExitBadInput;
+    patching::PickRequest request{true, itemIndex, 0};
+    if (item.numberFormat) {
+        const NumberChoice choice = chooseForNumberItem(optionLabels(item), args.positional[3].text);
+        request.optionNumber = choice.optionNumber;
+        request.typedValue = choice.typed;
+    } else {
+        request.optionNumber = finder.find(optionLabels(item), args.positional[3].text);
+        if (request.optionNumber == 0) {
+            console.errorLine(texts::kNoSuchOption + args.positional[3].text);
+            return kExitBadInput;
+        }
     }
 
     if (args.dryRun) {
         printWhatLiesBeside(session, console);
         const patching::PickPlan plan =
-            patching::planPick(session.target.get(), *opened->profile, session.itemNames,
-                               patching::PickRequest{true, itemIndex, optionNumber}, nullptr);
+            patching::planPick(session.target.get(), *opened->profile, session.itemNames, request, nullptr);
         printPlan(plan, console);
         return exitCodeOf(plan);
     }
     // Exactly the window's pick, on the target named.
-    const patching::Outcome outcome = patching::applyOption(session, true, itemIndex, optionNumber);
+    const patching::Outcome outcome = patching::applyPick(session, request);
     for (const Text& line : outcome.logLines) console.line(line);
     return exitCodeOf(outcome.status);
 }

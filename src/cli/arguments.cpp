@@ -7,7 +7,9 @@ Arguments parseArguments(const std::vector<Argument>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Text& text = args[i].text;
-        const bool isOption = !optionsEnded && text.size() > 1 && text[0] == '-';
+        // "-5" is a negative number for a number item, never an option.
+        const bool isNumber = text.size() > 1 && text[1] >= '0' && text[1] <= '9';
+        const bool isOption = !optionsEnded && text.size() > 1 && text[0] == '-' && !isNumber;
         if (!isOption) {
             if (parsed.command.empty() && i == 0) {
                 parsed.command = text;

@@ -33,7 +33,8 @@ struct Arguments {
 
 // Returns `args` (without the program's name) taken apart. Options may
 // stand anywhere after the command; "--" makes every later argument plain,
-// so that an item named "-x" can be given. Never fails: what is not known
+// so that an item named "-x" can be given; "-" and a digit (a negative
+// number) is always plain. Never fails: what is not known
 // is listed in `unknown`.
 Arguments parseArguments(const std::vector<Argument>& args);
 

@@ -22,6 +22,7 @@ struct ItemReading {
     std::optional<Text> present;  // nothing when the probe reads nothing (option 1 has no bytes)
     int option = 0;               // 1-based; 0 when none matches
     Text label;
+    std::optional<Text> number;   // a number item's value, in decimal
 };
 
 struct ChecksumReading {
@@ -61,7 +62,13 @@ void printText(const std::vector<ItemReading>& items, const std::vector<Shown>& 
             line += texts::kNotProbed;
         } else {
             line += *item.present + "  ";
-            line += item.option > 0 ? "[" + item.label + "]" : Text(texts::kUnrecognised);
+            if (item.option > 0) {
+                line += "[" + item.label + "]";
+            } else if (item.number) {
+                line += "[" + *item.number + "]";
+            } else {
+                line += texts::kUnrecognised;
+            }
         }
         console.line(line);
     }
@@ -138,6 +145,11 @@ void printJson(const std::vector<ItemReading>& items, const std::vector<Shown>& 
             json.string(utf8(item.label));
         else
             json.null();
+        json.key("number");
+        if (item.number)
+            json.string(*item.number);
+        else
+            json.null();
         json.endObject();
     }
     json.endArray();
@@ -176,7 +188,9 @@ int runProbe(const Arguments& args, Console& console) {
         item.name = session.itemNames[k];
         item.location = values.location;
         item.offset = patching::readLocation(item.location, patching::LocationReader::Probe).offset;
-        item.present = patching::readItem(*session.target, values).present;
+        const patching::ItemReading reading = patching::readItem(*session.target, values);
+        item.present = reading.present;
+        item.number = reading.number;
         item.option = k < selections.size() ? selections[k] + 1 : 0;
         if (item.option > 0) item.label = values.option(item.option).fields().label;
         items.push_back(std::move(item));

@@ -104,15 +104,25 @@ void carryOut(Session& session, TargetHold& hold, const PickPlan& plan, const pr
 }
 
 Outcome applyOption(Session& session, bool targetChosen, int itemIndex, int optionNumber) {
+    return applyPick(session, PickRequest{targetChosen, itemIndex, optionNumber});
+}
+
+Outcome applyTypedValue(Session& session, bool targetChosen, int itemIndex, const Text& typed) {
+    return applyPick(session, PickRequest{targetChosen, itemIndex, 0, typed});
+}
+
+Outcome applyPick(Session& session, const PickRequest& request) {
+    const bool targetChosen = request.targetChosen;
+    const int itemIndex = request.itemIndex;
     Outcome outcome;
     outcome.status = WriteStatus::NotWritten;
     const std::shared_ptr<const profile::Profile> profile = session.profiles.read(session.profilePath);
     // A pick that writes nothing leaves each drop-down showing what the
     // target holds, not the label just picked.
     const auto showWhatIsThere = [&] { showWhatTheTargetHolds(session, *profile, outcome); };
-    const auto refuse = [&](PickStatus status) {
+    const auto refuse = [&](PickStatus status, const Text& line = Text()) {
         outcome.pick.emplace().plan = status;
-        outcome.logLines.push_back(statusLine(status));
+        outcome.logLines.push_back(line.empty() ? Text(statusLine(status)) : line);
         outcome.targetNeeded = status == PickStatus::TargetNeeded;
         showWhatIsThere();
         return outcome;
@@ -136,9 +146,10 @@ Outcome applyOption(Session& session, bool targetChosen, int itemIndex, int opti
     const bool changedElsewhere =
         onDisk == TargetOnDisk::ChangedElsewhere || hold.finishedInterrupted() || !stillShown(session, *profile);
 
-    const PickPlan plan = planPick(session.target.get(), *profile, session.itemNames,
-                                   PickRequest{true, itemIndex, optionNumber}, session.progress);
-    if (!plan.fixesDigest()) return refuse(plan.status);
+    PickRequest chosen = request;
+    chosen.targetChosen = true;
+    const PickPlan plan = planPick(session.target.get(), *profile, session.itemNames, chosen, session.progress);
+    if (!plan.fixesDigest()) return refuse(plan.status, plan.refusal);
     carryOut(session, hold, plan, *profile, outcome);
     if (!outcome.pick->optionWritten || changedElsewhere) {
         showWhatIsThere();

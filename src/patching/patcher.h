@@ -103,6 +103,17 @@ bool stillShown(Session& session, const profile::Profile& profile);
 // program changed the target since the drop-downs last showed it.
 Outcome applyOption(Session& session, bool targetChosen, int itemIndex, int optionNumber);
 
+// Writes the value `typed` (GBK, as typed) into number item `itemIndex`
+// as applyOption writes an option: the same checks, backup, journal,
+// digests and log line ("[99999]" as the label). A value the item does
+// not take (not a whole number in its one accepted form, outside its
+// bounds, or an item without 数值) writes nothing; the log says why and
+// gives the bounds, and the selections show what the target holds.
+Outcome applyTypedValue(Session& session, bool targetChosen, int itemIndex, const Text& typed);
+
+// Carries out `request`: applyOption and applyTypedValue in one.
+Outcome applyPick(Session& session, const PickRequest& request);
+
 // Logs each digest's refusal, if any, and writes the others in order,
 // recording each write in `outcome` and logging a digest write the file
 // refused; false when a digest was refused or not written.

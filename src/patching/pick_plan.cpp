@@ -10,6 +10,30 @@
 namespace quorvel::patching {
 namespace {
 
+// Returns the line that refuses `typed` for an item of `format`.
+Text numberRefusal(const Text& typed, const profile::NumberFormat& format) {
+    return texts::kNumberRefusedHead + typed + texts::kNumberRefusedMiddle + profile::wholeNumberText(format.min) +
+           texts::kNumberRefusedTo + profile::wholeNumberText(format.max) + texts::kNumberRefusedTail;
+}
+
+// Sets the label and byte text of `plan` from the value typed for a number
+// item; false, with the refusal, when the item takes no such value.
+bool takeTypedValue(PickPlan& plan, const profile::ItemValues& item, const Text& typed) {
+    if (!item.numberFormat) {
+        plan.refusal = texts::kNotANumberItem;
+        return false;
+    }
+    const auto number = profile::parseWholeNumber(typed);
+    const auto bytes = number ? profile::numberBytes(*item.numberFormat, *number) : std::nullopt;
+    if (!bytes) {
+        plan.refusal = numberRefusal(typed, *item.numberFormat);
+        return false;
+    }
+    plan.label = profile::wholeNumberText(*number);
+    plan.byteText = convert::bytesToHex(*bytes);
+    return true;
+}
+
 // Returns the write of `bytes` at `offset` with what `target` holds there.
 PlannedWrite writeOf(platform::Target& target, std::int32_t offset, ByteString bytes) {
     return PlannedWrite{offset, platform::readRange(target, offset, static_cast<std::int32_t>(bytes.size())),
@@ -31,6 +55,7 @@ const char* statusLine(PickStatus status) {
         case PickStatus::Ready:
         case PickStatus::NoSuchItem:
         case PickStatus::BadBytes:
+        case PickStatus::BadNumber:
             break;
     }
     return nullptr;
@@ -95,10 +120,17 @@ PickPlan planPick(platform::Target* target, const profile::Profile& profile, con
     }
     const auto k = static_cast<std::size_t>(request.itemIndex - 1);
     const profile::ItemValues& item = profile::itemOf(profile, itemNames, k);
-    const profile::OptionFields option = item.option(request.optionNumber).fields();
     plan.itemName = itemNames[k];
-    plan.label = Text(option.label);
-    plan.byteText = Text(option.byteText);
+    if (request.typedValue) {
+        if (!takeTypedValue(plan, item, *request.typedValue)) {
+            plan.status = PickStatus::BadNumber;
+            return plan;
+        }
+    } else {
+        const profile::OptionFields option = item.option(request.optionNumber).fields();
+        plan.label = Text(option.label);
+        plan.byteText = Text(option.byteText);
+    }
     plan.lengthBefore = target->length();
     plan.lengthAfter = plan.lengthBefore;
 

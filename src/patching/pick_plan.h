@@ -19,7 +19,8 @@
 namespace quorvel::patching {
 
 // Returns the log line of a status that refuses the pick; nullptr for
-// Ready, NoSuchItem and BadBytes (whose line is the result line).
+// Ready, NoSuchItem and BadBytes (whose line is the result line) and
+// BadNumber (whose line names the value: PickPlan::refusal).
 const char* statusLine(PickStatus status);
 
 // One write of a plan: where, what the target holds there now (fewer bytes
@@ -49,6 +50,7 @@ struct PickPlan {
     std::vector<PlannedDigest> digests;
     std::int32_t lengthBefore = 0;
     std::int32_t lengthAfter = 0;  // once every planned write is made
+    Text refusal;  // BadNumber: the log line that says why
 
     // True when the plan writes something (the option's bytes or a digest).
     bool writesAnything() const;
@@ -64,17 +66,21 @@ struct PickPlan {
 };
 
 // What a pick asks for: option `optionNumber` of item `itemIndex` (both
-// 1-based), and whether the user has chosen a target at all.
+// 1-based), or for a number item the value typed (GBK, as typed) in its
+// place, and whether the user has chosen a target at all.
 struct PickRequest {
     bool targetChosen = true;
     int itemIndex = 0;
     int optionNumber = 0;
+    std::optional<Text> typedValue = std::nullopt;
 };
 
 // Plans `request` on `target` (null when none is open) as `profile`
 // describes it, items numbered as `itemNames` lists them: the location
-// read as a pick reads it, the range check, the option's bytes, then the
-// digest over the target with those bytes laid over it. Reads the target
+// read as a pick reads it, the range check, the option's bytes (or the
+// typed value's, in the item's number format: BadNumber for a value it
+// does not take, or an item without one), then the digest over the
+// target with those bytes laid over it. Reads the target
 // (the digest's whole range, telling `progress`) and writes nothing.
 PickPlan planPick(platform::Target* target, const profile::Profile& profile, const std::vector<Text>& itemNames,
                   const PickRequest& request, Progress* progress);

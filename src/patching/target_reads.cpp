@@ -87,12 +87,19 @@ bool positionReadable(std::int32_t position) { return position != 0; }
 ItemReading readItem(platform::Target& target, const profile::ItemValues& item) {
     ItemReading reading;
     const profile::OptionFields first = item.option(1).fields();
-    if (!first.hasByteText || first.byteText.empty()) return reading;
+    const bool plainItemRead = first.hasByteText && !first.byteText.empty();
+    if (!plainItemRead && !item.numberFormat) return reading;
     const convert::Location location = readLocation(item.location, LocationReader::Probe);
     // A negative offset lies past the end of any target: it reads nothing.
-    const auto width = static_cast<std::int32_t>(first.byteText.size() / 2);
-    reading.present = location.offset < 0 ? Text() : convert::bytesToHex(platform::readRange(target, location.offset, width));
+    const auto width = static_cast<std::int32_t>(item.numberFormat ? item.numberFormat->bytes : first.byteText.size() / 2);
+    const ByteString bytes = location.offset < 0 ? ByteString() : platform::readRange(target, location.offset, width);
+    reading.present = convert::bytesToHex(bytes);
     reading.entry = matchingEntry(item, *reading.present);
+    if (item.numberFormat) {
+        if (const auto number = profile::numberOfBytes(*item.numberFormat, bytes)) {
+            reading.number = profile::wholeNumberText(*number);
+        }
+    }
     return reading;
 }
 

@@ -43,13 +43,17 @@ bool positionReadable(std::int32_t position);
 // What the probe finds at one item.
 struct ItemReading {
     // The upper-case hex of the bytes at the location, as many as option
-    // 1's byte text names; nothing when option 1 has no byte text (the item
-    // is not read); empty when nothing could be read there (a negative
+    // 1's byte text names (a number item's type's width); nothing when
+    // option 1 has no byte text (the item is not read) and the item is no
+    // number item; empty when nothing could be read there (a negative
     // offset, the end of the target).
     std::optional<Text> present;
     // The 0-based entry of the first option whose byte text names those
     // bytes (letter case aside); -1 for none.
     int entry = -1;
+    // For a number item, the number its bytes store in decimal; nothing
+    // when fewer bytes than the type's could be read.
+    std::optional<Text> number;
 };
 
 // Returns what the probe reads for `item` in `target`.

@@ -26,6 +26,25 @@ inline constexpr char kProfileReadAsUtf8[] =
     "\xA1\xFA \xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE\xCA\xC7\xB2\xBB\xB4\xF8" "BOM\xB5\xC4"
     "UTF-8,\xD2\xD1\xB0\xB4UTF-8\xB6\xC1\xC8\xA1";
 
+// → 数值 "
+inline constexpr char kNumberRefusedHead[] =
+    "\xA1\xFA \xCA\xFD\xD6\xB5 \"";
+// (the text typed stands between the head and the middle; the bounds
+// between the middle, kNumberRefusedTo and the tail)
+// " 无效,应为 
+inline constexpr char kNumberRefusedMiddle[] =
+    "\" \xCE\xDE\xD0\xA7,\xD3\xA6\xCE\xAA ";
+//  到 
+inline constexpr char kNumberRefusedTo[] =
+    " \xB5\xBD ";
+//  之间的整数,未写入!
+inline constexpr char kNumberRefusedTail[] =
+    " \xD6\xAE\xBC\xE4\xB5\xC4\xD5\xFB\xCA\xFD,\xCE\xB4\xD0\xB4\xC8\xEB!";
+// → 此项目只能选择选项,不能输入数值!
+inline constexpr char kNotANumberItem[] =
+    "\xA1\xFA \xB4\xCB\xCF\xEE\xC4\xBF\xD6\xBB\xC4\xDC\xD1\xA1\xD4\xF1\xD1\xA1\xCF"
+    "\xEE,\xB2\xBB\xC4\xDC\xCA\xE4\xC8\xEB\xCA\xFD\xD6\xB5!";
+
 // → 请先打开修改文件,支持拖放!
 inline constexpr char kOpenFirst[] =
     "\xA1\xFA \xC7\xEB\xCF\xC8\xB4\xF2\xBF\xAA\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE,"

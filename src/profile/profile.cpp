@@ -82,6 +82,7 @@ ItemValues readItem(const IniFile& ini, const IniSection& section) {
     std::optional<std::string_view> textColour;
     std::optional<std::string_view> textBackground;
     std::optional<std::string_view> optionBackground;
+    std::optional<std::string_view> numberValue;
     const auto keepFirst = [](std::optional<std::string_view>& kept, std::string_view value) {
         if (!kept) kept = value;
     };
@@ -101,6 +102,8 @@ ItemValues readItem(const IniFile& ini, const IniSection& section) {
             keepFirst(textBackground, value);
         } else if (sameFolded(key, keys::kOptionBackground)) {
             keepFirst(optionBackground, value);
+        } else if (sameFolded(key, keys::kNumber)) {
+            keepFirst(numberValue, value);
         }
     }
     listOptions(item, options);
@@ -109,6 +112,8 @@ ItemValues readItem(const IniFile& ini, const IniSection& section) {
     item.textBackground = colourFromName(textBackground.value_or(std::string_view()), ColourOf::Label);
     item.optionBackground =
         colourFromName(optionBackground.value_or(std::string_view()), ColourOf::DropDown);
+    item.number = numberValue.value_or(std::string_view());
+    item.numberFormat = readNumberFormat(item.number).format;
     return item;
 }
 

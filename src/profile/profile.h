@@ -5,6 +5,7 @@
 // is exactly what the one-value-at-a-time reads of profile_reads.h give.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "convert/colour.h"
 #include "convert/text.h"
 #include "profile/ini_file.h"
+#include "profile/number_format.h"
 #include "profile/profile_encoding.h"
 
 namespace quorvel::profile {
@@ -42,6 +44,10 @@ struct ItemValues {
     Colour textColour = kDefaultColour;        // 文本颜色, on the label
     Colour textBackground = kDefaultColour;    // 文本背景, on the label
     Colour optionBackground = 0xFFFFFFu;       // 选项背景, on the drop-down
+    std::string_view number;                   // 数值, as written
+    // The number item's format 数值 gives; nothing for a plain item (no
+    // 数值, or one with a problem).
+    std::optional<NumberFormat> numberFormat;
 
     // Returns the number of options listed (options.size()).
     int optionCount() const { return static_cast<int>(options.size()); }

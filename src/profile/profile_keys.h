@@ -19,6 +19,7 @@ inline constexpr char kOptionPrefix[] = "\xD1\xA1\xCF\xEE";                // �
 inline constexpr char kTextColour[] = "\xCE\xC4\xB1\xBE\xD1\xD5\xC9\xAB";   // 文本颜色
 inline constexpr char kTextBackground[] = "\xCE\xC4\xB1\xBE\xB1\xB3\xBE\xB0";  // 文本背景
 inline constexpr char kOptionBackground[] = "\xD1\xA1\xCF\xEE\xB1\xB3\xBE\xB0";  // 选项背景
+inline constexpr char kNumber[] = "\xCA\xFD\xD6\xB5";                      // 数值
 
 // Words inside values.
 inline constexpr char kFieldSeparator[] = "|";

@@ -95,6 +95,12 @@ patching::Outcome CoreTest::load(const Text& path) {
     return outcome;
 }
 
+patching::Outcome CoreTest::type(int item, const std::string& utf8Value) {
+    patching::Outcome outcome = patching::applyTypedValue(session, targetChosen, item, gbk(utf8Value));
+    show(outcome);
+    return outcome;
+}
+
 patching::Outcome CoreTest::pick(int item, int option) {
     // The entry chosen stands in its drop-down unless the outcome shows otherwise.
     shownSelections.at(static_cast<std::size_t>(item - 1)) = option - 1;

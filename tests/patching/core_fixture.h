@@ -70,6 +70,9 @@ protected:
     // The user picks option `option` (1-based, 0 for an empty list) of item
     // `item` (1-based), shown.
     patching::Outcome pick(int item, int option);
+    // The user types `utf8Value` into number item `item` (1-based) and
+    // presses Enter, shown.
+    patching::Outcome type(int item, const std::string& utf8Value);
     // Undo and restore as the window's menu asks them, shown.
     patching::Outcome undo();
     patching::Outcome restore();
