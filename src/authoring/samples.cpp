@@ -32,6 +32,15 @@ std::size_t sharedBytes(const std::vector<ByteString>& samples, bool fromEnd) {
     return shared;
 }
 
+// Adds position `at` to `runs`, joining the last run when it ends there.
+void addToRuns(std::vector<ByteSpan>& runs, std::int64_t at) {
+    if (!runs.empty() && runs.back().end == at) {
+        runs.back().end = at + 1;
+    } else {
+        runs.push_back({at, at + 1});
+    }
+}
+
 bool lengthsDiffer(const std::vector<ByteString>& samples) {
     return std::any_of(samples.begin(), samples.end(),
                        [&](const ByteString& sample) { return sample.size() != samples.front().size(); });
@@ -62,12 +71,7 @@ std::vector<ByteSpan> differingRuns(const std::vector<ByteString>& samples) {
     for (const ByteString& sample : samples) longest = std::max(longest, sample.size());
     for (std::size_t i = 0; i < longest; ++i) {
         if (i < shortest && sameEverywhere(samples, i, false)) continue;
-        const auto at = static_cast<std::int64_t>(i);
-        if (!runs.empty() && runs.back().end == at) {
-            runs.back().end = at + 1;
-        } else {
-            runs.push_back({at, at + 1});
-        }
+        addToRuns(runs, static_cast<std::int64_t>(i));
     }
     return runs;
 }
@@ -78,12 +82,7 @@ std::vector<ByteSpan> differingRunsFromEnd(const std::vector<ByteString>& sample
     const std::size_t shortest = shortestLength(samples);
     for (std::size_t distance = 1; distance <= shortest; ++distance) {
         if (sameEverywhere(samples, distance, true)) continue;
-        const auto at = static_cast<std::int64_t>(distance);
-        if (!runs.empty() && runs.back().end == at) {
-            runs.back().end = at + 1;
-        } else {
-            runs.push_back({at, at + 1});
-        }
+        addToRuns(runs, static_cast<std::int64_t>(distance));
     }
     return runs;
 }
