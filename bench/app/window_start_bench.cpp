@@ -2,7 +2,9 @@
 // backend (offscreen platform), for profiles of 20, 200 and 2,000 items.
 // Measured in-process from the toolkit's creation to the window being
 // exposed: the start-up reads the profile, builds the grid, fills the lists,
-// loads the default target, and the first paint draws every control.
+// loads the default target, and the first paint draws every control the
+// window shows. The offscreen platform's screen is 800 x 600: from 200
+// items on, 参数设置 scrolls and the window is as tall as the screen.
 #include <QApplication>
 #include <QTest>
 #include <algorithm>

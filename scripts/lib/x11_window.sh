@@ -14,13 +14,14 @@ wait_until() {
   return 1
 }
 
-# start_xvfb FOLDER: starts Xvfb on a free display, logging to
+# start_xvfb FOLDER [WIDTHxHEIGHT]: starts Xvfb on a free display with a
+# screen of that size (1280x1024 unless given), logging to
 # FOLDER/xvfb.log; sets xvfb_pid and exports DISPLAY. Fails when the server
 # does not come up within 10 seconds.
 start_xvfb() {
-  local folder=$1 display_fd
+  local folder=$1 size=${2:-1280x1024} display_fd
   exec {display_fd}>"$folder/xvfb-display"
-  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec {display_fd}>&-
   wait_until 100 test -s "$folder/xvfb-display" || return 1
@@ -74,6 +75,15 @@ x11_exit_cleanup() {
   stop_started
   [ -z "$x11_scratch" ] || rm -rf "$x11_scratch"
   exit "$status"
+}
+
+# window_fits_screen WINDOW WIDTH HEIGHT: true when WINDOW lies wholly on a
+# screen of that size.
+window_fits_screen() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  echo "window at $X, $Y, ${WIDTH}x${HEIGHT} on a ${2}x${3} screen"
+  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$2" ] && [ $((Y + HEIGHT)) -le "$3" ]
 }
 
 # save_painted_screenshot WINDOW FILE: saves a screenshot of WINDOW as FILE

@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "patching/texts.h"
 #include "patching/undo.h"
+#include "ui/window_fit.h"
 
 namespace quorvel::app {
 namespace {
@@ -102,6 +103,7 @@ void onCreated(AppState& state) {
     showOutcome(state, start.outcome);
     if (start.targetToLoad) loadIntoWindow(state, *start.targetToLoad);
     ui::centreWindow(toolkit);
+    ui::keepWindowOnWorkArea(toolkit);
 }
 
 void loadIntoWindow(AppState& state, const Text& path) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "convert/numbers.h"
+#include "ui/window_fit.h"
 
 namespace quorvel::ui {
 namespace {
@@ -20,10 +21,9 @@ int toInt(std::int64_t value) {
                                                       std::numeric_limits<int>::max()));
 }
 
-void enlargeWindow(Toolkit& toolkit, std::int64_t columnCount, std::int64_t extraRows) {
+void enlargeWindow(Toolkit& toolkit, std::int64_t columnCount, std::int64_t growth) {
     const Form& f = toolkit.form();
     const std::int64_t w = kColumnWidth * columnCount;
-    const std::int64_t growth = kRowGrowth * extraRows;
     toolkit.setHeight(f.窗口, toInt(toolkit.height(f.窗口) + growth));
     toolkit.setWidth(f.窗口, toInt(w + 22));
     toolkit.setTop(f.分组框3, toInt(toolkit.top(f.分组框3) + growth));
@@ -40,6 +40,11 @@ void enlargeWindow(Toolkit& toolkit, std::int64_t columnCount, std::int64_t extr
 
 void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items,
                    ItemGrid& grid) {
+    buildItemGrid(toolkit, columnCount, items, grid, toolkit.workArea());
+}
+
+void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items,
+                   ItemGrid& grid, const Toolkit::Geometry& workArea) {
     const Form& f = toolkit.form();
     const auto itemCount = static_cast<std::int64_t>(items.size());
     // No layout exists for fewer than one column; one column is the
@@ -49,7 +54,17 @@ void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem
     if (itemCount > columns) {
         const std::int64_t extraRows =
             itemCount % columns == 0 ? itemCount / columns - 1 : itemCount / columns;
-        enlargeWindow(toolkit, columns, extraRows);
+        const std::int64_t growth = kRowGrowth * extraRows;
+        const std::int64_t shown = growthOnScreen(toolkit.height(f.窗口), growth, workArea);
+        enlargeWindow(toolkit, columns, shown);
+        if (shown < growth) {
+            // The rows scroll inside 参数设置, set before the copies are made
+            // so that a backend makes them in the scrolled region at once.
+            // Nothing is placed below the layer's limit.
+            const std::int64_t gridBottom = std::min<std::int64_t>(
+                toolkit.top(f.标签1) + kRowPitch * (extraRows + 1), Toolkit::kMaxPlace + kRowPitch);
+            toolkit.setScrolledBottom(f.分组框2, toInt(gridBottom));
+        }
     }
 
     grid.itemLabels.assign(items.size(), 0);

@@ -26,11 +26,16 @@ struct GridItem {
     Colour optionBackground = kDefaultColour;  // the drop-down's
 };
 
-// Enlarges the window when there are more items than columns, then makes,
-// places, shows, tags ("1", "2", ...), captions and colours each item's
-// label and drop-down. `columnCount` below 1 counts as one column.
+// Enlarges the window when there are more items than columns, as far as
+// the screen's work area has room (see growthOnScreen; the rows it cannot
+// show scroll inside 参数设置), then makes, places,
+// shows, tags ("1", "2", ...), captions and colours each item's label and
+// drop-down. `columnCount` below 1 counts as one column.
 void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items,
                    ItemGrid& grid);
+// The same on a work area of the caller's, as on a smaller screen.
+void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem>& items, ItemGrid& grid,
+                   const Toolkit::Geometry& workArea);
 
 // Returns the item (0-based) whose drop-down is `dropDown`; -1 for none.
 int itemOfDropDown(const ItemGrid& grid, Component dropDown);

@@ -146,6 +146,9 @@ void Toolkit::setGeometryField(Component c, int Geometry::*field, int value) {
     g.*field = value;
     portSetGeometry(c, g);
     if (field == &Geometry::width) refreshToolTip(c);
+    if (scrolledBottoms_.count(c) != 0 && (field == &Geometry::width || field == &Geometry::height)) {
+        showScrollView(c);
+    }
 }
 
 void Toolkit::refreshToolTip(Component c) {
@@ -271,6 +274,7 @@ void Toolkit::setText(Component editBox, const Text& text) {
 void Toolkit::setFocus(Component c) {
     if (c != 0) held(c);
     portSetFocus(c);
+    if (c != 0) scrollIntoView(c);
 }
 
 bool Toolkit::registerDropTarget() {

@@ -56,6 +56,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,26 @@ public:
     static constexpr int kMaxPlace = 32627;
     static constexpr int kMaxSize = 32627;
 
+    // A place and size in the layer's pixels.
+    struct Geometry {
+        int left, top, width, height;
+    };
+
+    // How a scrolled group box shows its components, in the group's pixels:
+    // the band inside its frame where they show, and the region they stand
+    // in. A component at (x, y) of the group stands at (x - left, y - top)
+    // of the region, which shows moved up by the scroll offset.
+    struct ScrollView {
+        int left, top, width, height;  // the band
+        int regionHeight;              // from the band's top edge down
+        int range;                     // the offset goes 0 .. range
+        int line;                      // what one line of the scroll bar moves
+    };
+    // One line of a scrolled group: a row of the item grid.
+    static constexpr int kScrollLine = 36;
+    // Lines one notch of the mouse wheel scrolls, as the systems' default.
+    static constexpr int kWheelLines = 3;
+
     virtual ~Toolkit() = default;
 
     const Form& form() const { return form_; }
@@ -253,6 +274,29 @@ public:
     // --- Screen and message box -------------------------------------------
     int screenWidth() const { return portScreenSize().first; }
     int screenHeight() const { return portScreenSize().second; }
+    // The part of the screen a window may take (the screen less task bars),
+    // in the layer's pixels.
+    Geometry workArea() const { return portWorkArea(); }
+
+    // --- Group boxes that scroll --------------------------------------------
+    // Lets the group box's components stand in a region that reaches
+    // `bottom` pixels below the group's top edge and scrolls vertically
+    // inside the group's frame (see ScrollView); the view follows the
+    // group's size from now on. Ignored for other kinds and a bottom of 0
+    // or less.
+    void setScrolledBottom(Component group, int bottom);
+    // The group's view; nothing for a group that does not scroll.
+    std::optional<ScrollView> scrollView(Component group) const;
+    // How far the group's region is scrolled now (the user may change it);
+    // 0 for a group that does not scroll.
+    int scrollOffset(Component group) const;
+    // Scrolls the group to `offset`, limited to 0 .. its range. Ignored for
+    // a group that does not scroll.
+    void scrollTo(Component group, int offset);
+    // Scrolls the group box that holds `c` the least that shows `c` whole
+    // (its top edge, when it is taller than the band). Nothing happens
+    // when its group does not scroll.
+    void scrollIntoView(Component c);
     // Shows a message box with no owner, OK only, no icon; returns when
     // dismissed.
     void messageBox(const Text& text, const Text& title) { portMessageBox(text, title); }
@@ -357,10 +401,13 @@ protected:
     // window, a group box, a label) the menu shows through portShowMenu and a choice
     // is queued; elsewhere nothing happens.
     void raiseContextMenu(Component where);
-
-    struct Geometry {
-        int left, top, width, height;
-    };
+    // The user turned the mouse wheel by `delta` (120 a notch, positive away
+    // from the user) over the scrolled group box `group`: it scrolls
+    // kWheelLines lines a notch. Ignored for a group that does not scroll.
+    void userWheeled(Component group, int delta);
+    // Component `c` took the keyboard focus by the user's action: a scrolled
+    // group box that holds it scrolls it into view.
+    void focusTaken(Component c) { scrollIntoView(c); }
 
 private:
     // --- What each backend must provide ------------------------------------
@@ -406,6 +453,16 @@ private:
     virtual Component portFocus() const = 0;
 
     virtual std::pair<int, int> portScreenSize() const = 0;
+    // The primary screen's work area, in the layer's pixels.
+    virtual Geometry portWorkArea() const = 0;
+    // Show the group box's components in `view`: a band with a vertical
+    // scroll bar over a region of view.regionHeight, the components placed
+    // in the region; called again whenever the view changes. The offset
+    // stays where it was, within the new range.
+    virtual void portSetScrollView(Component group, const ScrollView& view) = 0;
+    // The scroll bar's position; `offset` is within 0 .. range.
+    virtual int portScrollOffset(Component group) const = 0;
+    virtual void portSetScrollOffset(Component group, int offset) = 0;
     virtual void portMessageBox(const Text& text, const Text& title) = 0;
     // Start accepting dropped files on the whole window; false if refused.
     // Called at most once: the layer remembers a registration.
@@ -481,6 +538,8 @@ private:
     bool inList(Component dropDown, int index) const;
     // Gives a label or drop-down the tooltip its shown text needs now.
     void refreshToolTip(Component c);
+    // Tells the backend the scrolled group's view as its size gives it now.
+    void showScrollView(Component group);
 
     Form form_;
     EventSink* sink_ = nullptr;
@@ -492,6 +551,7 @@ private:
     FilterPair dialogLastPair_;
     bool dropRegistered_ = false;
     std::vector<Text> menu_;
+    std::map<Component, int> scrolledBottoms_;  // the group boxes that scroll
     int progressDepth_ = 0;
     bool progressShown_ = false;
     Text progressText_;

@@ -3,6 +3,7 @@
 // record of texts still wholly in the backing image.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit_conformance.h"
@@ -47,6 +48,15 @@ public:
     }
     Text shownPlaceholder(Component dropDown) const override { return toolkit_.placeholder(dropDown); }
     Text shownClipboardText() const override { return toolkit_.clipboardText(); }
+    void userTurnWheel(Component c, int notches) override { toolkit_.userTurnWheel(c, notches); }
+    void userFocus(Component c) override { toolkit_.userFocus(c); }
+    std::pair<int, int> shownScrollBar(Component group) const override {
+        const auto& view = toolkit_.shownScrollView(group);
+        return view ? std::make_pair(view->range, toolkit_.scrollOffset(group)) : std::make_pair(0, 0);
+    }
+    int shownTop(Component c) const override {
+        return toolkit_.top(c) - toolkit_.scrollOffset(toolkit_.parent(c));
+    }
 
 private:
     HeadlessToolkit toolkit_;

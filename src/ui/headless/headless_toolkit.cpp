@@ -30,6 +30,26 @@ void HeadlessToolkit::portShowWindow() {
     windowShown_ = true;
 }
 
+Toolkit::Geometry HeadlessToolkit::portWorkArea() const {
+    return workArea_.value_or(Geometry{0, 0, screen_.first, screen_.second});
+}
+
+void HeadlessToolkit::portSetScrollView(Component group, const ScrollView& view) {
+    State& s = at(group);
+    s.view = view;
+    s.offset = std::min(s.offset, view.range);
+}
+
+void HeadlessToolkit::userTurnWheel(Component c, int notches) {
+    const Component group = at(c).view ? c : parent(c);
+    userWheeled(group, notches * 120);
+}
+
+void HeadlessToolkit::userFocus(Component c) {
+    focus_ = c;
+    focusTaken(c);
+}
+
 bool HeadlessToolkit::portRegisterDropTarget() {
     ++dropRequests_;
     return dropAnswer_;

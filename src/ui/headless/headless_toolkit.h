@@ -56,6 +56,8 @@ public:
     // --- Scripting ------------------------------------------------------
     // The primary screen's size; 1920 x 1080 unless set.
     void setScreenSize(int width, int height) { screen_ = {width, height}; }
+    // The work area; the whole screen unless set.
+    void setWorkArea(Geometry area) { workArea_ = area; }
     // What the system answers when the drop target is registered (true
     // unless set).
     void setDropTargetAnswer(bool accepted) { dropAnswer_ = accepted; }
@@ -110,6 +112,12 @@ public:
     // Right-clicks `where`; the menu answers from the script; a choice
     // reaches the program at the next processEvents().
     void userOpenContextMenu(Component where) { raiseContextMenu(where); }
+    // Turns the mouse wheel `notches` (positive: away from the user) with
+    // the pointer over `c`: the scrolled group box that is `c` or holds it
+    // hears of it.
+    void userTurnWheel(Component c, int notches);
+    // Moves the focus to `c` as the user's click or Tab does.
+    void userFocus(Component c);
 
     // --- What was shown ---------------------------------------------------
     bool windowShown() const { return windowShown_; }
@@ -129,6 +137,9 @@ public:
     // The list width last asked for the drop-down; 0 until asked.
     int listWidth(Component dropDown) const { return at(dropDown).listWidth; }
 
+    // The view last shown for a scrolled group box; nothing for other ones.
+    const std::optional<ScrollView>& shownScrollView(Component group) const { return at(group).view; }
+
     // Every text drawn on `canvas` that is still wholly in its backing image.
     const std::vector<Drawn>& canvasImage(Component canvas) const;
     // The same, as lines sorted top to bottom.
@@ -145,6 +156,9 @@ private:
         int selection = -1;
         int listWidth = 0;
         std::vector<Text> toolTips;
+        // Scrolled group boxes only.
+        std::optional<ScrollView> view;
+        int offset = 0;
         // Canvases only.
         std::vector<Drawn> image;
         std::vector<Drawn> drawCalls;
@@ -178,6 +192,10 @@ private:
     Component portFocus() const override { return focus_; }
 
     std::pair<int, int> portScreenSize() const override { return screen_; }
+    Geometry portWorkArea() const override;
+    void portSetScrollView(Component group, const ScrollView& view) override;
+    int portScrollOffset(Component group) const override { return at(group).offset; }
+    void portSetScrollOffset(Component group, int offset) override { at(group).offset = offset; }
     void portMessageBox(const Text& text, const Text& title) override { messageBoxes_.push_back({text, title}); }
     bool portRegisterDropTarget() override;
     bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
@@ -208,6 +226,7 @@ private:
     std::map<Component, State> components_;
     std::deque<std::function<void()>> queue_;
     std::pair<int, int> screen_{1920, 1080};
+    std::optional<Geometry> workArea_;
     bool dropAnswer_ = true;
     int dropRequests_ = 0;
     std::deque<std::optional<Text>> dialogAnswers_;

@@ -51,6 +51,11 @@ int DropDown::textRoom() const {
 
 void DropDown::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
+void DropDown::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    if (focusTaken_) focusTaken_();
+}
+
 QPalette DropDown::listPalette() const {
     QPalette palette = QApplication::palette(this);
     if (background_) {

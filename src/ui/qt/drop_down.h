@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QPalette>
+#include <functional>
 #include <optional>
 
 #include "convert/text.h"
@@ -33,11 +34,14 @@ public:
     void setListTextWidth(int textWidth) { listTextWidth_ = textWidth; }
     // The width of the closed box's text field.
     int textRoom() const;
+    // `taken` runs whenever the box takes the keyboard focus.
+    void onFocus(std::function<void()> taken) { focusTaken_ = std::move(taken); }
 
 protected:
     // Turning the wheel over a closed list must not count as a choice: it
     // would write to the target while the user only meant to scroll.
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     std::optional<QColor> background_;
@@ -45,6 +49,7 @@ private:
     // thousands of drop-downs that are never opened.
     bool listStyled_ = false;
     int listTextWidth_ = 0;
+    std::function<void()> focusTaken_;
     QPalette listPalette() const;
 };
 

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleFactory>
@@ -27,6 +28,7 @@
 #include "ui/qt/progress_panel.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_translation.h"
+#include "ui/qt/scrolled_band.h"
 
 namespace quorvel::ui::qt {
 namespace {
@@ -91,6 +93,16 @@ Component QtToolkit::componentOf(const QWidget* w) const {
     return 0;
 }
 
+QWidget* QtToolkit::containerOf(Component parent) const {
+    const auto band = bands_.find(parent);
+    return band != bands_.end() ? band->second->region() : widget(parent);
+}
+
+QPoint QtToolkit::regionOrigin(Component parent) const {
+    const auto band = bands_.find(parent);
+    return band != bands_.end() ? band->second->pos() : QPoint(0, 0);
+}
+
 template <typename W>
 W* QtToolkit::as(Component c) const {
     return dynamic_cast<W*>(widget(c));
@@ -120,6 +132,7 @@ QWidget* QtToolkit::makeDropDown(Component c, QWidget* parent) {
     // activated: the user accepted an entry, also the one shown, and the
     // combo box holds it as its current index already.
     QObject::connect(dropDown, &QComboBox::activated, dropDown, [this, c](int) { raiseEntryChosen(c); });
+    dropDown->onFocus([this, c] { focusTaken(c); });
     return dropDown;
 }
 
@@ -155,7 +168,7 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
 }
 
 void QtToolkit::portCreate(const ComponentDesign& design) {
-    QWidget* made = makeWidget(design.id, design.kind, widget(design.parent));
+    QWidget* made = makeWidget(design.id, design.kind, containerOf(design.parent));
     if (made == nullptr) return;
     widgets_[design.id] = made;
     // Drops are the window's alone (see MainWindow::acceptFileDrops).
@@ -184,7 +197,7 @@ Toolkit::Geometry QtToolkit::portGeometry(Component c) const {
     QWidget* w = widget(c);
     if (w == nullptr) return {0, 0, 0, 0};
     if (c == windowId_) return {w->x(), w->y(), windowWidth_, windowHeight_};
-    const QRect r = w->geometry();
+    const QRect r = w->geometry().translated(regionOrigin(parent(c)));
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -200,7 +213,8 @@ void QtToolkit::portSetGeometry(Component c, Geometry g) {
         w->move(g.left, g.top);
         return;
     }
-    w->setGeometry(g.left, g.top, g.width, g.height);
+    const QPoint origin = regionOrigin(parent(c));
+    w->setGeometry(g.left - origin.x(), g.top - origin.y(), g.width, g.height);
 }
 
 void QtToolkit::portSetVisible(Component c, bool visible) {
@@ -286,6 +300,45 @@ std::pair<int, int> QtToolkit::portScreenSize() const {
     if (screen == nullptr) return {0, 0};
     const QRect full = screen->geometry();
     return {full.width(), full.height()};
+}
+
+Toolkit::Geometry QtToolkit::portWorkArea() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {0, 0, 0, 0};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void QtToolkit::portSetScrollView(Component group, const ScrollView& view) {
+    QWidget* box = widget(group);
+    if (box == nullptr) return;
+    ScrolledBand*& band = bands_[group];
+    if (band == nullptr) {
+        band = new ScrolledBand(box);
+        band->onWheel([this, group](int delta) { userWheeled(group, delta); });
+        // The components made so far move into the region, keeping their
+        // places in the group.
+        for (const auto& [id, w] : widgets_) {
+            if (w->parentWidget() != box) continue;
+            const bool hidden = w->isHidden();
+            const QRect place = w->geometry();
+            w->setParent(band->region());
+            w->setGeometry(place.translated(-view.left, -view.top));
+            w->setVisible(!hidden);
+        }
+        band->show();
+    }
+    band->showView(view);
+}
+
+int QtToolkit::portScrollOffset(Component group) const {
+    const auto band = bands_.find(group);
+    return band == bands_.end() ? 0 : band->second->verticalScrollBar()->value();
+}
+
+void QtToolkit::portSetScrollOffset(Component group, int offset) {
+    const auto band = bands_.find(group);
+    if (band != bands_.end()) band->second->verticalScrollBar()->setValue(offset);
 }
 
 void QtToolkit::portMessageBox(const Text& text, const Text& title) {

@@ -6,6 +6,7 @@
 // outlives it.
 
 #include <QObject>
+#include <QPoint>
 #include <QTranslator>
 #include <QWidget>
 #include <map>
@@ -17,6 +18,7 @@ namespace quorvel::ui::qt {
 
 class MainWindow;
 class ProgressPanel;
+class ScrolledBand;
 
 class QtToolkit : public Toolkit {
 public:
@@ -58,6 +60,10 @@ private:
     Component portFocus() const override;
 
     std::pair<int, int> portScreenSize() const override;
+    Geometry portWorkArea() const override;
+    void portSetScrollView(Component group, const ScrollView& view) override;
+    int portScrollOffset(Component group) const override;
+    void portSetScrollOffset(Component group, int offset) override;
     void portMessageBox(const Text& text, const Text& title) override;
     bool portRegisterDropTarget() override;
     bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
@@ -92,12 +98,19 @@ private:
     W* as(Component c) const;
     // Returns the component `w` or its nearest parent shows; 0 for none.
     Component componentOf(const QWidget* w) const;
+    // The widget the children of `parent` stand in: a scrolled group's
+    // region, else the parent's own widget.
+    QWidget* containerOf(Component parent) const;
+    // Where the region the children of `parent` stand in begins, in the
+    // parent's pixels: the band's corner of a scrolled group, else 0, 0.
+    QPoint regionOrigin(Component parent) const;
 
     std::unique_ptr<MainWindow> window_;
     Component windowId_ = 0;
     int windowWidth_ = 0;   // outer size, frame and caption included
     int windowHeight_ = 0;
     std::map<Component, QWidget*> widgets_;
+    std::map<Component, ScrolledBand*> bands_;  // the scrolled groups' bands
     ProgressPanel* progress_ = nullptr;  // a child of the window
     // Posted tasks run in its thread's event queue; it goes before the
     // widgets do, and tasks still waiting go with it.

@@ -12,7 +12,10 @@ constexpr UINT_PTR kWheelSubclass = 1;
 // Turning the wheel over a closed list must not count as a choice: it would
 // write to the target while the user only meant to scroll.
 LRESULT CALLBACK tameWheel(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_MOUSEWHEEL && SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE) return 0;
+    // The window's own handling passes it up: a scrolled group scrolls.
+    if (message == WM_MOUSEWHEEL && SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+        return DefWindowProcW(box, message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(box, &tameWheel, kWheelSubclass);
     return DefSubclassProc(box, message, wParam, lParam);
 }

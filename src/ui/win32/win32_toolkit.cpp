@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -136,6 +137,11 @@ HWND Win32Toolkit::groupFrame(Component c) const {
     return w == nullptr ? nullptr : w->frame;
 }
 
+HWND Win32Toolkit::groupBand(Component c) const {
+    const Widget* w = find(c);
+    return w == nullptr ? nullptr : w->band;
+}
+
 Component Win32Toolkit::componentOf(HWND window) const {
     auto found = byWindow_.find(window);
     return found == byWindow_.end() ? 0 : found->second;
@@ -148,7 +154,14 @@ const LogCanvas* Win32Toolkit::canvas(Component c) const {
 
 HWND Win32Toolkit::containerOf(Component parent) const {
     const Widget* w = find(parent);
-    return w == nullptr ? mainWindow_ : w->window;
+    if (w == nullptr) return mainWindow_;
+    return w->region != nullptr ? w->region : w->window;
+}
+
+POINT Win32Toolkit::regionOrigin(Component parent) const {
+    const Widget* w = find(parent);
+    if (w == nullptr || !w->view) return {0, 0};
+    return {w->view->left, w->view->top};
 }
 
 // --- Making the windows ------------------------------------------------------
@@ -220,6 +233,7 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     if (design.kind == ComponentKind::FileDialog || design.kind == ComponentKind::DropTarget) return;
     Widget& made = widgets_[design.id];
     made.kind = design.kind;
+    made.parent = design.parent;
     if (design.kind == ComponentKind::Window) {
         made.window = makeMainWindow(design);
     } else if (design.kind == ComponentKind::GroupBox) {
@@ -313,8 +327,9 @@ Toolkit::Geometry Win32Toolkit::portGeometry(Component c) const {
 }
 
 void Win32Toolkit::place(const Widget& w, Geometry g, UINT show) {
-    SetWindowPos(w.window, nullptr, scaled(g.left), scaled(g.top), scaled(g.width), scaled(g.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE | show);
+    const POINT origin = regionOrigin(w.parent);
+    SetWindowPos(w.window, nullptr, scaled(g.left - origin.x), scaled(g.top - origin.y), scaled(g.width),
+                 scaled(g.height), SWP_NOZORDER | SWP_NOACTIVATE | show);
     if (w.frame != nullptr) {
         SetWindowPos(w.frame, HWND_BOTTOM, 0, 0, scaled(g.width), scaled(g.height), SWP_NOACTIVATE);
     }
@@ -474,6 +489,104 @@ std::pair<int, int> Win32Toolkit::portScreenSize() const {
     return {MulDiv(GetSystemMetrics(SM_CXSCREEN), 96, dpi_), MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi_)};
 }
 
+Toolkit::Geometry Win32Toolkit::portWorkArea() const {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return {MulDiv(area.left, 96, dpi_), MulDiv(area.top, 96, dpi_), MulDiv(area.right - area.left, 96, dpi_),
+            MulDiv(area.bottom - area.top, 96, dpi_)};
+}
+
+// --- Group boxes that scroll ----------------------------------------------------
+
+void Win32Toolkit::makeBand(Component group, Widget& w) {
+    w.band = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"",
+                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                             w.window, nullptr, instance(), this);
+    w.region = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                               0, 0, 0, w.band, nullptr, instance(), this);
+    byWindow_[w.band] = group;
+    byWindow_[w.region] = group;
+    SetWindowPos(w.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (auto& [id, child] : widgets_) {
+        if (child.parent != group || child.window == nullptr) continue;
+        SetParent(child.window, w.region);
+        if (!child.placementHeld) place(child, child.geometry);
+    }
+}
+
+void Win32Toolkit::portSetScrollView(Component group, const ScrollView& view) {
+    Widget* w = find(group);
+    if (w == nullptr || w->kind != ComponentKind::GroupBox) return;
+    w->view = view;
+    if (w->band == nullptr) makeBand(group, *w);
+    w->offset = std::min(w->offset, view.range);
+    SetWindowPos(w->band, nullptr, scaled(view.left), scaled(view.top), scaled(view.width), scaled(view.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    bar.nMax = std::max(0, scaled(view.regionHeight) - 1);
+    bar.nPage = static_cast<UINT>(scaled(view.height));
+    bar.nPos = scaled(w->offset);
+    SetScrollInfo(w->band, SB_VERT, &bar, TRUE);
+    RECT inside{};
+    GetClientRect(w->band, &inside);
+    SetWindowPos(w->region, nullptr, 0, -scaled(w->offset), inside.right, scaled(view.regionHeight),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Toolkit::portScrollOffset(Component group) const {
+    const Widget* w = find(group);
+    return w == nullptr ? 0 : w->offset;
+}
+
+void Win32Toolkit::portSetScrollOffset(Component group, int offset) {
+    Widget* w = find(group);
+    if (w == nullptr || w->band == nullptr) return;
+    w->offset = offset;
+    SetScrollPos(w->band, SB_VERT, scaled(offset), TRUE);
+    // One move of the region moves every component in it.
+    SetWindowPos(w->region, nullptr, 0, -scaled(offset), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Toolkit::scrollBarMoved(Component group, WORD code) {
+    const Widget* w = find(group);
+    if (w == nullptr || !w->view) return;
+    const ScrollView& view = *w->view;
+    int offset = w->offset;
+    switch (code) {
+        case SB_LINEUP: offset -= view.line; break;
+        case SB_LINEDOWN: offset += view.line; break;
+        case SB_PAGEUP: offset -= view.height; break;
+        case SB_PAGEDOWN: offset += view.height; break;
+        case SB_TOP: offset = 0; break;
+        case SB_BOTTOM: offset = view.range; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO bar{};
+            bar.cbSize = sizeof bar;
+            bar.fMask = SIF_TRACKPOS;
+            if (!GetScrollInfo(w->band, SB_VERT, &bar)) return;
+            offset = MulDiv(bar.nTrackPos, 96, dpi_);
+            break;
+        }
+        default: return;
+    }
+    scrollTo(group, offset);
+}
+
+Component Win32Toolkit::wheelTarget(HWND window, POINT pointer) const {
+    const Component own = componentOf(window);
+    if (const Widget* w = find(own); w != nullptr && w->band != nullptr) return own;
+    for (const auto& [id, w] : widgets_) {
+        RECT band{};
+        if (w.band != nullptr && GetWindowRect(w.band, &band) && PtInRect(&band, pointer)) return id;
+    }
+    return 0;
+}
+
 void Win32Toolkit::portMessageBox(const Text& text, const Text& title) {
     MessageBoxW(nullptr, gbkToWide(text).c_str(), gbkToWide(title).c_str(), MB_OK);
 }
@@ -563,6 +676,8 @@ void Win32Toolkit::command(Component c, WORD code) {
                 // The combo box may not hold the entry yet: the layer hears of
                 // it once this notification is over.
                 PostMessageW(taskWindow_, kEntryAccepted, static_cast<WPARAM>(c), 0);
+            } else if (code == CBN_SETFOCUS) {
+                focusTaken(c);
             } else if (code == CBN_SELENDCANCEL) {
                 // The list closed without a choice (the notification also
                 // comes whenever the box loses the focus): the entry shown
@@ -619,6 +734,17 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
         case WM_DROPFILES:
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_VSCROLL:
+            if (lParam == 0) scrollBarMoved(componentOf(window), LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            // A control under the pointer or with the focus passes the
+            // wheel up to here.
+            if (const Component group = wheelTarget(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                userWheeled(group, GET_WHEEL_DELTA_WPARAM(wParam));
+                return 0;
+            }
+            break;
         case WM_GETMINMAXINFO:
             if (window == mainWindow_) {
                 // The layout's size holds even where it passes the screen:

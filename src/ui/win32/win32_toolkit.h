@@ -42,6 +42,9 @@ public:
     HWND window(Component c) const;
     // A group box's BS_GROUPBOX frame; nullptr for other kinds.
     HWND groupFrame(Component c) const;
+    // A scrolled group box's band, the window with its scroll bar; nullptr
+    // for other components.
+    HWND groupBand(Component c) const;
     // A canvas's backing bitmap; nullptr for other kinds.
     const LogCanvas* canvas(Component c) const;
     // The screen's DPI the layout is scaled for (96: 100 %).
@@ -60,6 +63,7 @@ private:
         HWND window = nullptr;  // the container of a group box
         HWND frame = nullptr;   // a group box's BS_GROUPBOX button
         HWND list = nullptr;    // a drop-down's list
+        Component parent = 0;
         Geometry geometry{0, 0, 0, 0};  // the layer's pixels
         std::optional<COLORREF> text;
         std::optional<COLORREF> background;
@@ -72,6 +76,13 @@ private:
         bool hasTip = false;
         std::wstring placeholder;  // drawn by the owner-drawn field
         std::unique_ptr<LogCanvas> canvas;
+        // A group box that scrolls: the band (WS_VSCROLL) inside its
+        // container and, in the band, the region its components stand in,
+        // moved up by the offset (the layer's pixels).
+        HWND band = nullptr;
+        HWND region = nullptr;
+        std::optional<ScrollView> view;
+        int offset = 0;
     };
 
     void portCreate(const ComponentDesign& design) override;
@@ -96,6 +107,10 @@ private:
     Component portFocus() const override;
 
     std::pair<int, int> portScreenSize() const override;
+    Geometry portWorkArea() const override;
+    void portSetScrollView(Component group, const ScrollView& view) override;
+    int portScrollOffset(Component group) const override;
+    void portSetScrollOffset(Component group, int offset) override;
     void portMessageBox(const Text& text, const Text& title) override;
     bool portRegisterDropTarget() override;
     bool portOpenFileDialog(const std::vector<FilterPair>& filter, const Text& startPath,
@@ -164,6 +179,17 @@ private:
     const Widget* find(Component c) const;
     // The window a child of `parent` goes into.
     HWND containerOf(Component parent) const;
+    // Where the children of `parent` are placed from, in its pixels: a
+    // scrolled group's band corner, else 0, 0.
+    POINT regionOrigin(Component parent) const;
+    // Makes the band and region of a group box that starts to scroll, and
+    // moves the components it holds already into the region.
+    void makeBand(Component group, Widget& w);
+    // A scroll bar action (WM_VSCROLL's code) on the group's band.
+    void scrollBarMoved(Component group, WORD code);
+    // The scrolled group a wheel turned at `pointer` (screen pixels) while
+    // `window` had it goes to; 0 for none.
+    Component wheelTarget(HWND window, POINT pointer) const;
 
     int dpi_ = 96;
     std::unique_ptr<Fonts> fonts_;

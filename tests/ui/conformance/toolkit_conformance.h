@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ public:
     // Gives `c` the focus (0: the window) and presses the shortcut's keys
     // (Ctrl+Z, Ctrl+C) there.
     virtual void userPressShortcut(Component c, Shortcut shortcut) = 0;
+    // Turns the mouse wheel `notches` (positive: away from the user) with
+    // the pointer over `c`.
+    virtual void userTurnWheel(Component c, int notches) = 0;
+    // Moves the keyboard focus to `c` as the user does (a click, Tab).
+    virtual void userFocus(Component c) = 0;
 
     // --- What the backend shows, as GBK -------------------------------------
     // The caption shown on the window, a group box, label or button.
@@ -69,6 +75,11 @@ public:
     virtual Text shownPlaceholder(Component dropDown) const = 0;
     // The clipboard's text, line ends as LF.
     virtual Text shownClipboardText() const = 0;
+    // The vertical scroll bar a group box shows: how far it goes and where
+    // it stands, in the layer's pixels; 0, 0 for none.
+    virtual std::pair<int, int> shownScrollBar(Component group) const = 0;
+    // Where `c` shows now, its top edge in its group box's pixels.
+    virtual int shownTop(Component c) const = 0;
 };
 
 // A backend to run the suite on: a name for the test output and a factory.

@@ -10,9 +10,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "drag_and_drop.h"
@@ -107,6 +111,37 @@ public:
     }
 
     Text shownClipboardText() const override { return toGbk(QGuiApplication::clipboard()->text()); }
+
+    // A wheel turned over the widget, as the system delivers it: to the
+    // widget, then up to its parents while they leave it (a sent event
+    // would stop at the first).
+    void userTurnWheel(Component c, int notches) override {
+        QWidget* w = toolkit_.widget(c);
+        const QPoint global = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+        for (QWidget* at = w; at != nullptr; at = at->isWindow() ? nullptr : at->parentWidget()) {
+            QWheelEvent wheel(at->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(),
+                              QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.ignore();
+            QApplication::sendEvent(at, &wheel);
+            if (wheel.isAccepted()) break;
+        }
+    }
+
+    void userFocus(Component c) override {
+        window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(window())) ADD_FAILURE() << "the window never became active";
+        toolkit_.widget(c)->setFocus(Qt::TabFocusReason);
+    }
+
+    std::pair<int, int> shownScrollBar(Component group) const override {
+        const auto* area = toolkit_.widget(group)->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        if (area == nullptr) return {0, 0};
+        return {area->verticalScrollBar()->maximum(), area->verticalScrollBar()->value()};
+    }
+
+    int shownTop(Component c) const override {
+        return toolkit_.widget(c)->mapTo(toolkit_.widget(toolkit_.parent(c)), QPoint(0, 0)).y();
+    }
 
     Text shownCaption(Component c) const override {
         QWidget* w = toolkit_.widget(c);

@@ -1,5 +1,7 @@
 #include "win32_backend.h"
 
+#include <utility>
+
 #include <commctrl.h>
 #include <shlobj.h>
 
@@ -116,6 +118,39 @@ void Win32Backend::processEvents() {
 HWND Win32Backend::pointAt(Component c) const {
     if (HWND under = toolkit_.window(c)) SendMessageW(under, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     return toolkit_.window(c);
+}
+
+// The system sends the wheel to the window under the pointer, here the
+// middle of `c`; what that window leaves goes up to its parents.
+void Win32Backend::userTurnWheel(Component c, int notches) {
+    HWND under = toolkit_.window(c);
+    RECT place{};
+    GetWindowRect(under, &place);
+    const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    SendMessageW(under, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * notches), MAKELPARAM(middle.x, middle.y));
+    processEvents();
+}
+
+void Win32Backend::userFocus(Component c) {
+    SetFocus(toolkit_.window(c));
+    processEvents();
+}
+
+std::pair<int, int> Win32Backend::shownScrollBar(Component group) const {
+    HWND band = toolkit_.groupBand(group);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    if (band == nullptr || !GetScrollInfo(band, SB_VERT, &bar)) return {0, 0};
+    const int dpi = toolkit_.dpi();
+    return {MulDiv(bar.nMax + 1 - static_cast<int>(bar.nPage), 96, dpi), MulDiv(bar.nPos, 96, dpi)};
+}
+
+int Win32Backend::shownTop(Component c) const {
+    RECT place{};
+    GetWindowRect(toolkit_.window(c), &place);
+    MapWindowPoints(nullptr, toolkit_.window(toolkit_.parent(c)), reinterpret_cast<POINT*>(&place), 2);
+    return MulDiv(place.top, 96, toolkit_.dpi());
 }
 
 HWND Win32Backend::openList(Component dropDown, int index) {

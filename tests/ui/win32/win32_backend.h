@@ -51,6 +51,10 @@ public:
     Text shownToolTip(Component c) const override;
     Text shownPlaceholder(Component dropDown) const override;
     Text shownClipboardText() const override;
+    void userTurnWheel(Component c, int notches) override;
+    void userFocus(Component c) override;
+    std::pair<int, int> shownScrollBar(Component group) const override;
+    int shownTop(Component c) const override;
 
     // The pointer comes over `c`, as before any click on it (a closed
     // drop-down becomes its combo box); returns the window it is over.

@@ -1,0 +1,122 @@
+// The toolkit conformance suite, continued: a grid taller than the screen's
+// work area scrolls inside 参数设置, by the wheel, the layer's own scrolling
+// and the focus, while the window fits the work area. The work area is
+// given to the layer, so every backend shows a small screen's layout.
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "toolkit_conformance.h"
+#include "ui/grid.h"
+
+namespace quorvel::ui::conformance {
+namespace {
+
+using quorvel::test::gbk;
+
+// 60 items in 2 columns: 30 rows, a window 232 + 29 * 35 = 1247 high.
+constexpr int kItems = 60;
+constexpr int kColumns = 2;
+constexpr int kLaidOutHeight = 1247;
+// On a work area 600 high the window loses 647: 参数设置 is 1077 - 647 =
+// 430 high, its band 430 - 14 - 3 = 413; the grid reaches 21 + 30 * 36 =
+// 1101, a region 1087 high that scrolls 1087 - 413 = 674.
+constexpr Toolkit::Geometry kSmallWorkArea{0, 0, 800, 600};
+constexpr int kGridHeight = 430;
+constexpr int kRange = 674;
+
+std::vector<GridItem> items(int count) {
+    std::vector<GridItem> result;
+    for (int k = 1; k <= count; ++k) {
+        result.push_back(
+            {gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
+    }
+    return result;
+}
+
+TEST_P(ToolkitConformance, AGridThatFitsTheWorkAreaKeepsItsLayoutAndShowsNoScrollBar) {
+    ItemGrid grid;
+    buildItemGrid(toolkit(), kColumns, items(kItems), grid, {0, 0, 1600, kLaidOutHeight});
+    EXPECT_EQ(toolkit().height(form().窗口), kLaidOutHeight);
+    EXPECT_EQ(toolkit().height(form().分组框2), 1077);
+    EXPECT_EQ(toolkit().top(form().分组框3), 1143);
+    EXPECT_FALSE(toolkit().scrollView(form().分组框2).has_value());
+    EXPECT_EQ(backend->shownScrollBar(form().分组框2), std::make_pair(0, 0));
+    EXPECT_EQ(backend->shownTop(grid.itemDropDowns.back()), 21 + 29 * 36);
+}
+
+TEST_P(ToolkitConformance, AGridTallerThanTheWorkAreaScrollsInsideItsGroup) {
+    ItemGrid grid;
+    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    const Form& f = form();
+    EXPECT_EQ(toolkit().height(f.窗口), 600);
+    EXPECT_EQ(toolkit().width(f.窗口), 382) << "the width stays the layout's";
+    EXPECT_EQ(toolkit().height(f.分组框2), kGridHeight);
+    EXPECT_EQ(toolkit().width(f.分组框2), 360);
+    EXPECT_EQ(toolkit().top(f.分组框3), 66 + kGridHeight) << "the log stands right below the grid";
+    EXPECT_EQ(toolkit().top(f.编辑框1), 18) << "the path box stays";
+    EXPECT_EQ(toolkit().left(f.按钮1), 311);
+    ASSERT_TRUE(toolkit().scrollView(f.分组框2).has_value());
+    EXPECT_EQ(toolkit().scrollView(f.分组框2)->range, kRange);
+    EXPECT_EQ(backend->shownScrollBar(f.分组框2), std::make_pair(kRange, 0));
+    // The items keep their places in the layer; the last shows below the band.
+    EXPECT_EQ(toolkit().top(grid.itemDropDowns.back()), 21 + 29 * 36);
+    EXPECT_EQ(backend->shownTop(grid.itemLabels.front()), 21);
+    EXPECT_GT(backend->shownTop(grid.itemDropDowns.back()), kGridHeight);
+}
+
+TEST_P(ToolkitConformance, TheWheelAndTheLayerScrollTheGridWithinItsRange) {
+    ItemGrid grid;
+    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    const Component group = form().分组框2;
+    const Component firstLabel = grid.itemLabels.front();
+    struct Step {
+        const char* what;
+        Component over;  // where the pointer rests
+        int notches;     // negative: toward the user, down the grid
+        int offset;      // three rows of 36 a notch, within 0 .. 674
+    };
+    const std::vector<Step> steps = {
+        {"two notches down over a label", firstLabel, -2, 216},
+        {"one up over a drop-down", grid.itemDropDowns[14], 1, 108},
+        {"far down stops at the end", grid.itemLabels[10], -50, kRange},
+        {"one up over the last drop-down", grid.itemDropDowns.back(), 1, kRange - 108},
+        {"far up stops at the top", grid.itemLabels[50], 50, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        backend->userTurnWheel(step.over, step.notches);
+        EXPECT_EQ(toolkit().scrollOffset(group), step.offset);
+        EXPECT_EQ(backend->shownScrollBar(group), std::make_pair(kRange, step.offset));
+        EXPECT_EQ(backend->shownTop(firstLabel), 21 - step.offset);
+    }
+    for (const auto& [asked, reached] :
+         std::vector<std::pair<int, int>>{{300, 300}, {-5, 0}, {100000, kRange}}) {
+        toolkit().scrollTo(group, asked);
+        EXPECT_EQ(backend->shownScrollBar(group), std::make_pair(kRange, reached))
+            << "scrolled to " << asked;
+    }
+}
+
+TEST_P(ToolkitConformance, AFocusedDropDownIsScrolledIntoView) {
+    ItemGrid grid;
+    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    const Component group = form().分组框2;
+    const Component last = grid.itemDropDowns.back();
+    // The last drop-down (top 1065, 20 high) shows whole, 4 pixels above
+    // the band's bottom edge at 14 + 413.
+    backend->userFocus(last);
+    EXPECT_EQ(toolkit().scrollOffset(group), 1065 + 20 + 4 - 14 - 413);
+    EXPECT_EQ(backend->shownTop(last), 427 - 4 - 20);
+    // The program's own focus scrolls back up to the first row.
+    toolkit().setFocus(grid.itemDropDowns.front());
+    EXPECT_EQ(toolkit().scrollOffset(group), 21 - 14 - 4);
+    EXPECT_EQ(backend->shownTop(grid.itemDropDowns.front()), 14 + 4);
+    // One already in view stays where it is.
+    toolkit().setFocus(grid.itemDropDowns[5]);
+    EXPECT_EQ(toolkit().scrollOffset(group), 3);
+}
+
+}  // namespace
+}  // namespace quorvel::ui::conformance

@@ -1,0 +1,139 @@
+// The window on work areas of every height: a grid that fits keeps the
+// layout's sizes; one that does not gives up rows to the work area and
+// scrolls them inside 参数设置, the least height kept on a tiny screen.
+// And the window's place inside the work area.
+
+#include "ui/window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "ui/grid.h"
+#include "ui_fixture.h"
+
+namespace quorvel::ui::test {
+namespace {
+
+using quorvel::test::gbk;
+
+std::vector<GridItem> names(int count) {
+    std::vector<GridItem> result;
+    for (int k = 1; k <= count; ++k) {
+        result.push_back(
+            {gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
+    }
+    return result;
+}
+
+struct FitCase {
+    const char* name;
+    int columns, items;
+    int workAreaHeight;
+    int windowHeight, gridHeight, logTop;
+    int range;  // -1: the grid does not scroll
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class Fit : public LoadedForm, public ::testing::WithParamInterface<FitCase> {};
+
+// 60 items in 2 columns lay out 1247 high, 参数设置 1077, the log at 1143;
+// the grid reaches 21 + 30 * 36 = 1101, its band starts 14 down and ends 3
+// above the group's bottom edge.
+INSTANTIATE_TEST_SUITE_P(
+    WorkAreas, Fit,
+    ::testing::Values(FitCase{"Roomy", 2, 60, 1400, 1247, 1077, 1143, -1},
+                      FitCase{"Exactly", 2, 60, 1247, 1247, 1077, 1143, -1},
+                      FitCase{"OnePixelShort", 2, 60, 1246, 1246, 1076, 1142, 1101 - 1076 + 3},
+                      FitCase{"Screen800x600", 2, 60, 600, 600, 430, 496, 674},
+                      // 参数设置 keeps 60: the window stays taller than the work area.
+                      FitCase{"Tiny", 2, 60, 200, 230, 60, 126, 1101 - 60 + 3},
+                      // 3,000 items: 1,500 rows, 52,697 high laid out; the
+                      // region ends a row below the layer's last place.
+                      FitCase{"ThreeThousandItems", 2, 3000, 1040, 1040, 870, 936,
+                              32627 + 36 - 870 + 3},
+                      // Not enlarged: the design's window stays as it is.
+                      FitCase{"OneRow", 3, 3, 100, 232, 60, 128, -1}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST_P(Fit, TheWindowGivesUpWhatTheWorkAreaLacksToTheScrolledGrid) {
+    const FitCase& c = GetParam();
+    ItemGrid grid;
+    buildItemGrid(toolkit, c.columns, names(c.items), grid, {0, 0, 1920, c.workAreaHeight});
+    EXPECT_EQ(toolkit.height(f.窗口), c.windowHeight);
+    EXPECT_EQ(toolkit.height(f.分组框2), c.gridHeight);
+    EXPECT_EQ(toolkit.top(f.分组框3), c.logTop);
+    // What stays as the layout has it: the widths, the path box, the log.
+    EXPECT_EQ(toolkit.width(f.分组框2), 180 * c.columns);
+    EXPECT_EQ(toolkit.width(f.窗口), 180 * c.columns + 22);
+    EXPECT_EQ(toolkit.top(f.分组框1), 8);
+    EXPECT_EQ(toolkit.top(f.编辑框1), 18);
+    EXPECT_EQ(toolkit.height(f.分组框3), 68);
+    EXPECT_EQ(toolkit.top(f.画板1), 7);
+    if (c.range < 0) {
+        EXPECT_FALSE(toolkit.scrollView(f.分组框2).has_value());
+        EXPECT_FALSE(toolkit.shownScrollView(f.分组框2).has_value());
+        return;
+    }
+    const auto view = toolkit.scrollView(f.分组框2);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->range, c.range);
+    EXPECT_EQ(view->height, c.gridHeight - 17);
+    EXPECT_EQ(view->width, 180 * c.columns - 2);
+    ASSERT_TRUE(toolkit.shownScrollView(f.分组框2).has_value()) << "the backend is told";
+    EXPECT_EQ(toolkit.shownScrollView(f.分组框2)->range, c.range);
+    // The items keep their places in the group.
+    EXPECT_EQ(toolkit.top(grid.itemLabels.front()), 21);
+}
+
+TEST_F(LoadedForm, TheScrolledViewFollowsTheGroupsHeightAndKeepsTheOffsetInRange) {
+    ItemGrid grid;
+    buildItemGrid(toolkit, 2, names(60), grid, {0, 0, 800, 600});
+    toolkit.scrollTo(f.分组框2, 674);
+    toolkit.setHeight(f.分组框2, 530);
+    EXPECT_EQ(toolkit.shownScrollView(f.分组框2)->range, 574);
+    EXPECT_EQ(toolkit.scrollOffset(f.分组框2), 574);
+    toolkit.setHeight(f.分组框2, 2000);
+    EXPECT_EQ(toolkit.shownScrollView(f.分组框2)->range, 0);
+    EXPECT_EQ(toolkit.scrollOffset(f.分组框2), 0);
+}
+
+TEST_F(LoadedForm, GroupsThatDoNotScrollIgnoreScrolling) {
+    toolkit.scrollTo(f.分组框2, 50);
+    toolkit.userTurnWheel(f.分组框2, -1);
+    EXPECT_EQ(toolkit.scrollOffset(f.分组框2), 0);
+    toolkit.setScrolledBottom(f.画板1, 500);  // no group box
+    toolkit.setScrolledBottom(f.分组框3, 0);
+    EXPECT_FALSE(toolkit.scrollView(f.画板1).has_value());
+    EXPECT_FALSE(toolkit.scrollView(f.分组框3).has_value());
+}
+
+struct PlaceCase {
+    int workTop, workHeight;
+    int windowTop, windowHeight;
+    int placedTop;
+};
+
+TEST_F(LoadedForm, TheWindowIsMovedIntoTheWorkAreaOnlyWhereItStandsOutside) {
+    const std::vector<PlaceCase> cases = {
+        {0, 1040, 409, 232, 409},  // inside: stays
+        {0, 600, -15, 600, 0},     // above the top: down to it
+        {30, 600, 0, 300, 30},     // a task bar at the top
+        {0, 600, 400, 300, 300},   // below the bottom: up to it
+        {0, 600, -215, 1001, 0},   // taller than the work area: its top
+    };
+    for (const PlaceCase& c : cases) {
+        toolkit.setWorkArea({0, c.workTop, 1920, c.workHeight});
+        toolkit.setHeight(f.窗口, c.windowHeight);
+        toolkit.setTop(f.窗口, c.windowTop);
+        keepWindowOnWorkArea(toolkit);
+        EXPECT_EQ(toolkit.top(f.窗口), c.placedTop) << c.windowTop << " " << c.windowHeight;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::ui::test
