@@ -10,14 +10,12 @@
 #include "cli/command_support.h"
 #include "cli/finding_lines.h"
 #include "cli/sample_files.h"
-#include "convert/numbers.h"
+#include "patching/backup.h"
 #include "platform/platform.h"
 #include "platform/safe_files.h"
 
 namespace quorvel::cli {
 namespace {
-
-constexpr int kMostBackupNumber = 9;
 
 // Returns the snapshots named as LABEL=FILE after the item; nothing after
 // printing why.
@@ -72,11 +70,11 @@ int refuse(const authoring::LearnedItem& learned, Console& console) {
     return kExitNotFound;
 }
 
-// Returns the first of PATH.bak, PATH.2.bak ... PATH.9.bak that names
-// nothing; empty when all are taken.
+// Returns the first of the names a backup of `path` takes (PATH.bak,
+// PATH.2.bak ... PATH.9.bak, as a target's) that names nothing; empty when
+// all are taken.
 Text freeBackupName(const Text& path) {
-    for (int number = 1; number <= kMostBackupNumber; ++number) {
-        const Text name = path + (number == 1 ? Text() : "." + std::to_string(number)) + ".bak";
+    for (const Text& name : patching::placeBeside(path).backupPaths) {
         if (platform::entryKind(name) == platform::EntryKind::Missing) return name;
     }
     return {};
