@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "toolkit_conformance.h"
 #include "ui/grid.h"
 #include "ui_fixture.h"
 
@@ -30,15 +31,6 @@ struct GridCase {
 
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
-// Items 项目1, 项目2, ... with the colours of an item that names none.
-std::vector<GridItem> names(int count) {
-    std::vector<GridItem> result;
-    for (int k = 1; k <= count; ++k) {
-        result.push_back({gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
-    }
-    return result;
-}
-
 class Grid : public LoadedForm, public ::testing::WithParamInterface<GridCase> {
 protected:
     ItemGrid grid;
@@ -46,7 +38,7 @@ protected:
 
 TEST_P(Grid, BuildsAsLaidOut) {
     const GridCase& c = GetParam();
-    const std::vector<GridItem> items = names(c.itemCount);
+    const std::vector<GridItem> items = conformance::numberedItems(c.itemCount);
     buildItemGrid(toolkit, c.columnCount, items, grid);
 
     EXPECT_EQ(toolkit.width(f.窗口), c.windowWidth);
@@ -138,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoadedForm, ManyRowsReachPastTheGroupBoxFrom22ExtraRowsOn) {
     ItemGrid grid;
-    buildItemGrid(toolkit, 1, names(23), grid);
+    buildItemGrid(toolkit, 1, conformance::numberedItems(23), grid);
     // 22 extra rows: the last drop-down ends at 41 + 36 * 22 = 833, the
     // group box is 62 + 35 * 22 = 832 high.
     const Component last = grid.itemDropDowns.back();
@@ -148,7 +140,7 @@ TEST_F(LoadedForm, ManyRowsReachPastTheGroupBoxFrom22ExtraRowsOn) {
 
 TEST_F(LoadedForm, ItemPlacesStopAtTheLayersLimit) {
     ItemGrid grid;
-    buildItemGrid(toolkit, 200, names(200), grid);
+    buildItemGrid(toolkit, 200, conformance::numberedItems(200), grid);
     // Column 181 would stand at 23 + 180 * 181 = 32603; from column 182 on
     // the left stops at 32627, and the drop-down with it.
     EXPECT_EQ(toolkit.left(grid.itemLabels[181]), 32603);
@@ -209,7 +201,7 @@ TEST_F(LoadedForm, CentreWindowStandsFifteenPixelsAboveTheMiddle) {
 
 TEST_F(LoadedForm, CentreWindowAfterEnlarging) {
     ItemGrid grid;
-    buildItemGrid(toolkit, 3, names(6), grid);
+    buildItemGrid(toolkit, 3, conformance::numberedItems(6), grid);
     centreWindow(toolkit);
     EXPECT_EQ(toolkit.left(f.窗口), 679);
     EXPECT_EQ(toolkit.top(f.窗口), 391);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "toolkit_conformance.h"
 #include "ui/grid.h"
 #include "ui_fixture.h"
 
@@ -19,15 +20,6 @@ namespace quorvel::ui::test {
 namespace {
 
 using quorvel::test::gbk;
-
-std::vector<GridItem> names(int count) {
-    std::vector<GridItem> result;
-    for (int k = 1; k <= count; ++k) {
-        result.push_back(
-            {gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
-    }
-    return result;
-}
 
 struct FitCase {
     const char* name;
@@ -63,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(Fit, TheWindowGivesUpWhatTheWorkAreaLacksToTheScrolledGrid) {
     const FitCase& c = GetParam();
     ItemGrid grid;
-    buildItemGrid(toolkit, c.columns, names(c.items), grid, {0, 0, 1920, c.workAreaHeight});
+    buildItemGrid(toolkit, c.columns, conformance::numberedItems(c.items), grid,
+                  {0, 0, 1920, c.workAreaHeight});
     EXPECT_EQ(toolkit.height(f.窗口), c.windowHeight);
     EXPECT_EQ(toolkit.height(f.分组框2), c.gridHeight);
     EXPECT_EQ(toolkit.top(f.分组框3), c.logTop);
@@ -92,7 +85,7 @@ TEST_P(Fit, TheWindowGivesUpWhatTheWorkAreaLacksToTheScrolledGrid) {
 
 TEST_F(LoadedForm, TheScrolledViewFollowsTheGroupsHeightAndKeepsTheOffsetInRange) {
     ItemGrid grid;
-    buildItemGrid(toolkit, 2, names(60), grid, {0, 0, 800, 600});
+    buildItemGrid(toolkit, 2, conformance::numberedItems(60), grid, {0, 0, 800, 600});
     toolkit.scrollTo(f.分组框2, 674);
     toolkit.setHeight(f.分组框2, 530);
     EXPECT_EQ(toolkit.shownScrollView(f.分组框2)->range, 574);

@@ -26,18 +26,10 @@ constexpr Toolkit::Geometry kSmallWorkArea{0, 0, 800, 600};
 constexpr int kGridHeight = 430;
 constexpr int kRange = 674;
 
-std::vector<GridItem> items(int count) {
-    std::vector<GridItem> result;
-    for (int k = 1; k <= count; ++k) {
-        result.push_back(
-            {gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
-    }
-    return result;
-}
 
 TEST_P(ToolkitConformance, AGridThatFitsTheWorkAreaKeepsItsLayoutAndShowsNoScrollBar) {
     ItemGrid grid;
-    buildItemGrid(toolkit(), kColumns, items(kItems), grid, {0, 0, 1600, kLaidOutHeight});
+    buildItemGrid(toolkit(), kColumns, numberedItems(kItems), grid, {0, 0, 1600, kLaidOutHeight});
     EXPECT_EQ(toolkit().height(form().窗口), kLaidOutHeight);
     EXPECT_EQ(toolkit().height(form().分组框2), 1077);
     EXPECT_EQ(toolkit().top(form().分组框3), 1143);
@@ -48,7 +40,7 @@ TEST_P(ToolkitConformance, AGridThatFitsTheWorkAreaKeepsItsLayoutAndShowsNoScrol
 
 TEST_P(ToolkitConformance, AGridTallerThanTheWorkAreaScrollsInsideItsGroup) {
     ItemGrid grid;
-    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    buildItemGrid(toolkit(), kColumns, numberedItems(kItems), grid, kSmallWorkArea);
     const Form& f = form();
     EXPECT_EQ(toolkit().height(f.窗口), 600);
     EXPECT_EQ(toolkit().width(f.窗口), 382) << "the width stays the layout's";
@@ -68,7 +60,7 @@ TEST_P(ToolkitConformance, AGridTallerThanTheWorkAreaScrollsInsideItsGroup) {
 
 TEST_P(ToolkitConformance, TheWheelAndTheLayerScrollTheGridWithinItsRange) {
     ItemGrid grid;
-    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    buildItemGrid(toolkit(), kColumns, numberedItems(kItems), grid, kSmallWorkArea);
     const Component group = form().分组框2;
     const Component firstLabel = grid.itemLabels.front();
     struct Step {
@@ -101,7 +93,7 @@ TEST_P(ToolkitConformance, TheWheelAndTheLayerScrollTheGridWithinItsRange) {
 
 TEST_P(ToolkitConformance, AFocusedDropDownIsScrolledIntoView) {
     ItemGrid grid;
-    buildItemGrid(toolkit(), kColumns, items(kItems), grid, kSmallWorkArea);
+    buildItemGrid(toolkit(), kColumns, numberedItems(kItems), grid, kSmallWorkArea);
     const Component group = form().分组框2;
     const Component last = grid.itemDropDowns.back();
     // The last drop-down (top 1065, 20 high) shows whole, 4 pixels above
@@ -119,4 +111,14 @@ TEST_P(ToolkitConformance, AFocusedDropDownIsScrolledIntoView) {
 }
 
 }  // namespace
+
+std::vector<GridItem> numberedItems(int count) {
+    std::vector<GridItem> result;
+    for (int k = 1; k <= count; ++k) {
+        result.push_back(
+            {gbk("项目") + std::to_string(k), kDefaultColour, kDefaultColour, 0xFFFFFF});
+    }
+    return result;
+}
+
 }  // namespace quorvel::ui::conformance

@@ -18,9 +18,14 @@
 
 #include "convert/colour.h"
 #include "convert/text.h"
+#include "ui/grid.h"
 #include "ui/toolkit.h"
 
 namespace quorvel::ui::conformance {
+
+// Returns items 项目1, 项目2, ... up to `count`, with the colours of an
+// item that names none: a grid's worth for the layout and scrolling tests.
+std::vector<GridItem> numberedItems(int count);
 
 // One backend under test, acted on as its user would, and read back from
 // what its widgets show.
