@@ -78,4 +78,30 @@ void Toolkit::userWheeled(Component group, int delta) {
     scrollTo(group, static_cast<int>(offset));
 }
 
+void Toolkit::userMovedScrollBar(Component group, ScrollBarMove move) {
+    const auto view = scrollView(group);
+    if (!view) return;
+    const int offset = scrollOffset(group);
+    switch (move) {
+        case ScrollBarMove::LineUp:
+            scrollTo(group, offset - view->line);
+            break;
+        case ScrollBarMove::LineDown:
+            scrollTo(group, offset + view->line);
+            break;
+        case ScrollBarMove::PageUp:
+            scrollTo(group, offset - view->height);
+            break;
+        case ScrollBarMove::PageDown:
+            scrollTo(group, offset + view->height);
+            break;
+        case ScrollBarMove::Top:
+            scrollTo(group, 0);
+            break;
+        case ScrollBarMove::Bottom:
+            scrollTo(group, view->range);
+            break;
+    }
+}
+
 }  // namespace quorvel::ui

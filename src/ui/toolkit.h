@@ -175,6 +175,9 @@ public:
     static constexpr int kScrollLine = 36;
     // Lines one notch of the mouse wheel scrolls, as the systems' default.
     static constexpr int kWheelLines = 3;
+    // How the user moved a scrolled group's scroll bar: by an arrow (a
+    // line), by the track (a band's height), or to either end.
+    enum class ScrollBarMove { LineUp, LineDown, PageUp, PageDown, Top, Bottom };
 
     virtual ~Toolkit() = default;
 
@@ -405,6 +408,9 @@ protected:
     // from the user) over the scrolled group box `group`: it scrolls
     // kWheelLines lines a notch. Ignored for a group that does not scroll.
     void userWheeled(Component group, int delta);
+    // Scrolls the group as `move` asks, kept within its range. Ignored for
+    // a group that does not scroll.
+    void userMovedScrollBar(Component group, ScrollBarMove move);
     // Component `c` took the keyboard focus by the user's action: a scrolled
     // group box that holds it scrolls it into view.
     void focusTaken(Component c) { scrollIntoView(c); }

@@ -95,9 +95,33 @@ TEST_F(LoadedForm, TheScrolledViewFollowsTheGroupsHeightAndKeepsTheOffsetInRange
     EXPECT_EQ(toolkit.scrollOffset(f.分组框2), 0);
 }
 
+TEST_F(LoadedForm, TheScrollBarMovesByLinesAndBandsWithinTheRange) {
+    ItemGrid grid;
+    buildItemGrid(toolkit, 2, conformance::numberedItems(60), grid, {0, 0, 800, 600});
+    const auto view = toolkit.scrollView(f.分组框2);
+    ASSERT_TRUE(view.has_value());
+    using Move = Toolkit::ScrollBarMove;
+    const struct {
+        int from;
+        Move move;
+        int to;
+    } rows[] = {
+        {100, Move::LineDown, 136},       {100, Move::LineUp, 64},
+        {10, Move::LineUp, 0},            {view->range - 5, Move::LineDown, view->range},
+        {0, Move::PageDown, view->height}, {view->range, Move::PageUp, view->range - view->height},
+        {100, Move::Top, 0},              {100, Move::Bottom, view->range},
+    };
+    for (const auto& row : rows) {
+        toolkit.scrollTo(f.分组框2, row.from);
+        toolkit.userMoveScrollBar(f.分组框2, row.move);
+        EXPECT_EQ(toolkit.scrollOffset(f.分组框2), row.to) << row.from << " " << static_cast<int>(row.move);
+    }
+}
+
 TEST_F(LoadedForm, GroupsThatDoNotScrollIgnoreScrolling) {
     toolkit.scrollTo(f.分组框2, 50);
     toolkit.userTurnWheel(f.分组框2, -1);
+    toolkit.userMoveScrollBar(f.分组框2, Toolkit::ScrollBarMove::Bottom);
     EXPECT_EQ(toolkit.scrollOffset(f.分组框2), 0);
     toolkit.setScrolledBottom(f.画板1, 500);  // no group box
     toolkit.setScrolledBottom(f.分组框3, 0);

@@ -116,6 +116,9 @@ public:
     // the pointer over `c`: the scrolled group box that is `c` or holds it
     // hears of it.
     void userTurnWheel(Component c, int notches);
+    // Moves the scroll bar of the scrolled group box `group` as the user's
+    // click on its arrows or track, or its keys, does.
+    void userMoveScrollBar(Component group, ScrollBarMove move) { userMovedScrollBar(group, move); }
     // Moves the focus to `c` as the user's click or Tab does.
     void userFocus(Component c);
 

@@ -552,29 +552,26 @@ void Win32Toolkit::portSetScrollOffset(Component group, int offset) {
 }
 
 void Win32Toolkit::scrollBarMoved(Component group, WORD code) {
-    const Widget* w = find(group);
-    if (w == nullptr || !w->view) return;
-    const ScrollView& view = *w->view;
-    int offset = w->offset;
+    using Move = ScrollBarMove;
     switch (code) {
-        case SB_LINEUP: offset -= view.line; break;
-        case SB_LINEDOWN: offset += view.line; break;
-        case SB_PAGEUP: offset -= view.height; break;
-        case SB_PAGEDOWN: offset += view.height; break;
-        case SB_TOP: offset = 0; break;
-        case SB_BOTTOM: offset = view.range; break;
+        case SB_LINEUP: userMovedScrollBar(group, Move::LineUp); return;
+        case SB_LINEDOWN: userMovedScrollBar(group, Move::LineDown); return;
+        case SB_PAGEUP: userMovedScrollBar(group, Move::PageUp); return;
+        case SB_PAGEDOWN: userMovedScrollBar(group, Move::PageDown); return;
+        case SB_TOP: userMovedScrollBar(group, Move::Top); return;
+        case SB_BOTTOM: userMovedScrollBar(group, Move::Bottom); return;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
+            const Widget* w = find(group);
             SCROLLINFO bar{};
             bar.cbSize = sizeof bar;
             bar.fMask = SIF_TRACKPOS;
-            if (!GetScrollInfo(w->band, SB_VERT, &bar)) return;
-            offset = MulDiv(bar.nTrackPos, 96, dpi_);
-            break;
+            if (w == nullptr || w->band == nullptr || !GetScrollInfo(w->band, SB_VERT, &bar)) return;
+            scrollTo(group, MulDiv(bar.nTrackPos, 96, dpi_));
+            return;
         }
         default: return;
     }
-    scrollTo(group, offset);
 }
 
 Component Win32Toolkit::wheelTarget(HWND window, POINT pointer) const {
