@@ -9,6 +9,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../../../scripts/lib/x11_window.sh"
+source "$here/../scroll_steps.sh"
 
 program=$1
 screenshot=${2:-$PWD/real_window_scroll.png}
@@ -32,26 +33,11 @@ wait_until 200 has_program_window || fail "no window appeared"
 window=$(program_window)
 window_fits_screen "$window" 800 600 || fail "the window does not fit the 800x600 screen"
 
-# --- The wheel over 参数设置 (at 8, 66) scrolls to its end -----------------------
-# Fifteen notches of three 36-pixel rows pass the end (674 pixels down).
-xdotool mousemove --window "$window" $((8 + 100)) $((66 + 100))
-for _ in $(seq 15); do xdotool click 5; done
+# --- The wheel over 参数设置 scrolls to its end, item 60 is picked ------------
+scroll_to_the_end "$window" 0
 sleep 0.3
 save_painted_screenshot "$window" "$screenshot" || fail "the window stayed blank (see $screenshot)"
 
-# --- Item 60's drop-down: column 2, row 30, at 281, 1065 in 参数设置, shown
-# 674 higher once scrolled to the end -----------------------------------------------
-x=$((8 + 281 + 30))
-y=$((66 + 1065 - 674 + 10))
-opened=no
-for _ in 1 2 3; do
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  if wait_until 100 has_open_popup; then opened=yes; break; fi
-done
-[ "$opened" = yes ] || fail "item 60's list did not open at $x, $y (see $screenshot)"
-sleep 0.2  # the list takes the keyboard once it is shown
-xdotool key Down Return
-written() { python3 "$here/../tall_profile.py" check "$target" 60 2>/dev/null; }
-wait_until 100 written || fail "the target does not hold item 60's choice: $(python3 "$here/../tall_profile.py" check "$target" 60 2>&1)"
+pick_the_last_item "$window" "$target" 0.2 "$screenshot"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
 echo "real window scroll test: the window fits 800x600; item 60, scrolled to, written"
