@@ -18,7 +18,7 @@ std::vector<ui::GridItem> gridItems(const profile::Profile& profile) {
     for (std::size_t k = 0; k < profile.itemNames.size(); ++k) {
         const profile::ItemValues& values = *profile.items[k];
         items.push_back({profile.itemNames[k], values.textColour, values.textBackground,
-                         values.optionBackground});
+                         values.optionBackground, values.numberFormat.has_value()});
     }
     return items;
 }
@@ -72,8 +72,15 @@ void showOutcome(AppState& state, const patching::Outcome& outcome) {
     for (const Text& line : outcome.logLines) state.log.writeLine(line);
     const std::size_t count = std::min(outcome.selections.size(), state.grid.itemDropDowns.size());
     for (std::size_t k = 0; k < count; ++k) {
+        const ui::Component dropDown = state.grid.itemDropDowns[k];
+        if (toolkit.editable(dropDown) && outcome.selections[k] < 0) {
+            // A number item shows the number stored, or nothing when none
+            // could be read.
+            toolkit.setEditText(dropDown, k < outcome.numbers.size() ? outcome.numbers[k] : Text());
+            continue;
+        }
         // An entry the list lacks (an option added after start-up) clears it.
-        toolkit.setSelection(state.grid.itemDropDowns[k], outcome.selections[k]);
+        toolkit.setSelection(dropDown, outcome.selections[k]);
         // The bytes of an item no option names; none where the outcome tells none.
         toolkit.setPlaceholder(state.grid.itemDropDowns[k],
                                k < outcome.placeholders.size() ? outcome.placeholders[k] : Text());
@@ -132,6 +139,14 @@ void onOptionChosen(AppState& state, ui::Component dropDown) {
     state.toolkit.setPlaceholder(dropDown, Text());
     WindowProgress progress(state);
     showOutcome(state, patching::applyOption(state.session, targetChosen, item + 1, toolkit.selection(dropDown) + 1));
+}
+
+void onValueTyped(AppState& state, ui::Component dropDown, const Text& typed) {
+    const int item = ui::itemOfDropDown(state.grid, dropDown);
+    const ui::Toolkit& toolkit = state.toolkit;
+    const bool targetChosen = !toolkit.text(toolkit.form().编辑框1).empty();
+    WindowProgress progress(state);
+    showOutcome(state, patching::applyTypedValue(state.session, targetChosen, item + 1, typed));
 }
 
 void onFilesDropped(AppState& state, const Text& paths) { loadIntoWindow(state, paths); }

@@ -21,6 +21,10 @@ void onOpenClicked(AppState& state);
 // An entry accepted in an item's drop-down: applies that option.
 void onOptionChosen(AppState& state, ui::Component dropDown);
 
+// A value (GBK) typed into a number item's drop-down and entered: writes
+// it, or logs why not and shows the stored value again.
+void onValueTyped(AppState& state, ui::Component dropDown, const Text& typed);
+
 // Dropped files: loads the dropped path text (the path box keeps its first
 // line, so of several files the first is loaded).
 void onFilesDropped(AppState& state, const Text& paths);
@@ -69,6 +73,7 @@ public:
     void onFilesDropped(const Text& paths) override { app::onFilesDropped(state_, paths); }
     void onEntryChosen(ui::Component dropDown) override { onOptionChosen(state_, dropDown); }
     void onTextEntered(ui::Component editBox) override { onPathEntered(state_, editBox); }
+    void onEntryTyped(ui::Component dropDown, const Text& typed) override { onValueTyped(state_, dropDown, typed); }
     void onShortcut(ui::Shortcut shortcut) override { app::onShortcut(state_, shortcut); }
     void onMenuChosen(int index) override { app::onMenuChosen(state_, index); }
 

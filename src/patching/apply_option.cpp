@@ -151,7 +151,10 @@ Outcome applyPick(Session& session, const PickRequest& request) {
     const PickPlan plan = planPick(session.target.get(), *profile, session.itemNames, chosen, session.progress);
     if (!plan.fixesDigest()) return refuse(plan.status, plan.refusal);
     carryOut(session, hold, plan, *profile, outcome);
-    if (!outcome.pick->optionWritten || changedElsewhere) {
+    // A typed value shows as the item stores it: "007" as 7, a preset's
+    // bytes as that preset.
+    const bool typed = request.typedValue.has_value();
+    if (!outcome.pick->optionWritten || changedElsewhere || typed) {
         showWhatIsThere();
     } else {
         noteShown(session, *profile);  // the drop-downs show the pick just written

@@ -54,6 +54,10 @@ struct Outcome {
     // whose bytes match none of its options; empty when the item is
     // recognised or nothing could be read. Empty when no selections are given.
     std::vector<Text> placeholders;
+    // Given with the selections, one per item: for a number item whose
+    // bytes match none of its presets, the number they store, in decimal
+    // (the field shows it); empty otherwise.
+    std::vector<Text> numbers;
     // A target is needed: no target is chosen, and the face should ask the
     // user for one (the window puts the focus in its path box).
     bool targetNeeded = false;

@@ -30,11 +30,13 @@ void noteProfileShown(Session& session, const profile::Profile& profile) {
     session.shownProfile = current.get() == &profile ? std::move(current) : nullptr;
 }
 
-// Probes every item: the selections, and the placeholders when asked for.
+// Probes every item: the selections, and the placeholders and numbers when
+// asked for.
 std::vector<int> probeItems(Session& session, const profile::Profile& profile,
-                            std::vector<Text>* placeholders) {
+                            std::vector<Text>* placeholders, std::vector<Text>* numbers = nullptr) {
     std::vector<int> selections(session.itemNames.size(), -1);
     if (placeholders != nullptr) placeholders->assign(session.itemNames.size(), Text());
+    if (numbers != nullptr) numbers->assign(session.itemNames.size(), Text());
     if (!session.target) return selections;
     for (std::size_t k = 0; k < session.itemNames.size(); ++k) {
         const ItemReading reading = readItem(*session.target, profile::itemOf(profile, session.itemNames, k));
@@ -43,6 +45,7 @@ std::vector<int> probeItems(Session& session, const profile::Profile& profile,
         // for an entry its list lacks (options added after start-up).
         selections[k] = reading.entry;
         if (selections[k] < 0 && placeholders != nullptr) (*placeholders)[k] = unrecognisedText(*reading.present);
+        if (selections[k] < 0 && numbers != nullptr && reading.number) (*numbers)[k] = *reading.number;
     }
     return selections;
 }
@@ -54,7 +57,7 @@ std::vector<int> probeSelections(Session& session, const profile::Profile& profi
 }
 
 void showWhatTheTargetHolds(Session& session, const profile::Profile& profile, Outcome& outcome) {
-    outcome.selections = probeItems(session, profile, &outcome.placeholders);
+    outcome.selections = probeItems(session, profile, &outcome.placeholders, &outcome.numbers);
     session.shownSelections = outcome.selections;
     session.shownPlaceholders = outcome.placeholders;
     noteProfileShown(session, profile);

@@ -9,6 +9,7 @@ namespace {
 void clearSelections(const Session& session, Outcome& outcome) {
     outcome.selections.assign(session.itemNames.size(), -1);
     outcome.placeholders.assign(session.itemNames.size(), Text());
+    outcome.numbers.assign(session.itemNames.size(), Text());
 }
 
 }  // namespace

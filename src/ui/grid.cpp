@@ -71,9 +71,11 @@ void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem
     grid.itemDropDowns.assign(items.size(), 0);
 
     for (std::int64_t k = 1; k <= itemCount; ++k) {
+        const GridItem& item = items[static_cast<std::size_t>(k - 1)];
         const Component label = toolkit.copyComponent(f.标签1);
         grid.itemLabels[k - 1] = label;
-        const Component dropDown = toolkit.copyComponent(f.组合框1);
+        const Component dropDown =
+            item.typedIn ? toolkit.copyAsEditable(f.组合框1) : toolkit.copyComponent(f.组合框1);
         grid.itemDropDowns[k - 1] = dropDown;
 
         if (k == 1) {
@@ -93,7 +95,6 @@ void buildItemGrid(Toolkit& toolkit, int columnCount, const std::vector<GridItem
         toolkit.setVisible(label, true);
         toolkit.setVisible(dropDown, true);
         toolkit.setTag(dropDown, convert::intToText(static_cast<std::int32_t>(k)));
-        const GridItem& item = items[static_cast<std::size_t>(k - 1)];
         toolkit.setCaption(label, item.name);
         toolkit.setTextColour(label, item.textColour);
         toolkit.setBackgroundColour(label, item.textBackground);

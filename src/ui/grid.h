@@ -24,6 +24,7 @@ struct GridItem {
     Colour textColour = kDefaultColour;
     Colour textBackground = kDefaultColour;
     Colour optionBackground = kDefaultColour;  // the drop-down's
+    bool typedIn = false;  // the drop-down's box takes a typed value
 };
 
 // Enlarges the window when there are more items than columns, as far as

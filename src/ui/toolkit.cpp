@@ -130,6 +130,7 @@ void Toolkit::create(const ComponentDesign& design, Component copiedFrom) {
     made.kind = design.kind;
     made.parent = design.parent;
     made.copiedFrom = copiedFrom;
+    made.editable = design.kind == ComponentKind::DropDown && design.editable;
     portCreate(design);
     if (!design.caption.empty()) setCaption(design.id, design.caption);
     if (design.textColour != kDefaultColour) setTextColour(design.id, design.textColour);
@@ -156,6 +157,8 @@ void Toolkit::refreshToolTip(Component c) {
     Text shown;
     if (h.kind == ComponentKind::Label) {
         shown = withoutPrefixes(h.caption);
+    } else if (h.kind == ComponentKind::DropDown && h.editable) {
+        shown = h.text;
     } else if (h.kind == ComponentKind::DropDown) {
         const int selected = portSelection(c);
         shown = inList(c, selected) ? h.entries[static_cast<std::size_t>(selected)] : h.placeholder;
@@ -208,10 +211,20 @@ void Toolkit::setBackgroundColour(Component c, Colour colour) {
 Component Toolkit::copyComponent(Component templateComponent) {
     const Held& from = held(templateComponent);
     if (from.kind == ComponentKind::Window) return 0;
+    return copyOf(templateComponent, from.editable);
+}
+
+Component Toolkit::copyAsEditable(Component templateDropDown) {
+    if (held(templateDropDown).kind != ComponentKind::DropDown) return 0;
+    return copyOf(templateDropDown, true);
+}
+
+Component Toolkit::copyOf(Component templateComponent, bool editable) {
+    const Held& from = held(templateComponent);
     const Geometry g = portGeometry(templateComponent);
     const Component copy = nextCopy_++;
     create({copy, from.kind, from.parent, g.left, g.top, g.width, g.height, from.caption,
-            portVisible(templateComponent), from.textColour, from.backgroundColour},
+            portVisible(templateComponent), from.textColour, from.backgroundColour, editable},
            templateComponent);
     return copy;
 }
@@ -236,12 +249,30 @@ Text Toolkit::entryText(Component dropDown, int index) const {
 }
 
 int Toolkit::selection(Component dropDown) const {
-    held(dropDown);
+    if (held(dropDown).typed) return -1;
     return portSelection(dropDown);
 }
 
 void Toolkit::setSelection(Component dropDown, int index) {
-    portSetSelection(dropDown, inList(dropDown, index) ? index : -1);
+    const int selected = inList(dropDown, index) ? index : -1;
+    portSetSelection(dropDown, selected);
+    followSelection(dropDown, selected);
+    refreshToolTip(dropDown);
+}
+
+void Toolkit::followSelection(Component dropDown, int index) {
+    Held& h = held(dropDown);
+    if (!h.editable) return;
+    h.text = entryText(dropDown, index);
+    h.typed = h.typedPending = false;
+}
+
+void Toolkit::setEditText(Component dropDown, const Text& text) {
+    Held& h = held(dropDown);
+    if (!h.editable) return;
+    h.text = text.substr(0, text.find_first_of("\r\n"));
+    h.typed = h.typedPending = false;
+    portSetEditText(dropDown, h.text);
     refreshToolTip(dropDown);
 }
 
@@ -258,6 +289,7 @@ int Toolkit::selectByText(Component dropDown, const Text& prefix) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (beginsWithIgnoringCase(list[i], prefix)) {
             portSetSelection(dropDown, static_cast<int>(i));
+            followSelection(dropDown, static_cast<int>(i));
             refreshToolTip(dropDown);
             return static_cast<int>(i);
         }
@@ -367,7 +399,10 @@ void Toolkit::raiseFilesDropped(const std::vector<Text>& paths) {
 
 void Toolkit::raiseEntryChosen(Component dropDown) {
     if (sink_ == nullptr || progressActive()) return;
-    if (exists(dropDown)) refreshToolTip(dropDown);
+    if (exists(dropDown)) {
+        followSelection(dropDown, portSelection(dropDown));
+        refreshToolTip(dropDown);
+    }
     portPost([this, dropDown] {
         if (!progressActive()) sink_->onEntryChosen(dropDown);
     });
@@ -375,19 +410,45 @@ void Toolkit::raiseEntryChosen(Component dropDown) {
 
 void Toolkit::userEditedText(Component editBox, const Text& text) {
     const auto found = held_.find(editBox);
-    if (found != held_.end()) found->second.text = text;
+    if (found == held_.end()) return;
+    Held& h = found->second;
+    if (h.kind == ComponentKind::EditBox) {
+        h.text = text;
+    } else if (h.editable) {
+        h.text = text;
+        h.typed = h.typedPending = true;
+        refreshToolTip(editBox);
+    }
 }
 
 void Toolkit::raiseTextEntered(Component editBox) {
-    if (sink_ == nullptr || progressActive() || !exists(editBox) || kind(editBox) != ComponentKind::EditBox) return;
-    sink_->onTextEntered(editBox);
+    if (sink_ == nullptr || progressActive() || !exists(editBox)) return;
+    if (kind(editBox) == ComponentKind::EditBox) {
+        sink_->onTextEntered(editBox);
+    } else {
+        enterTyped(editBox);
+    }
+}
+
+void Toolkit::userLeftField(Component c) {
+    if (sink_ == nullptr || progressActive() || !exists(c)) return;
+    enterTyped(c);
+}
+
+void Toolkit::enterTyped(Component dropDown) {
+    Held& h = held(dropDown);
+    if (!h.editable || !h.typedPending) return;
+    h.typedPending = false;
+    portPost([this, dropDown, typed = h.text] {
+        if (!progressActive()) sink_->onEntryTyped(dropDown, typed);
+    });
 }
 
 bool Toolkit::raiseShortcut(Shortcut shortcut) {
     const Component focused = portFocus();
     const ComponentKind where = exists(focused) ? kind(focused) : ComponentKind::Window;
-    const bool counts = shortcut == Shortcut::Undo ? where != ComponentKind::EditBox
-                                                   : where == ComponentKind::Canvas;
+    const bool typedIn = where == ComponentKind::EditBox || (where == ComponentKind::DropDown && editable(focused));
+    const bool counts = shortcut == Shortcut::Undo ? !typedIn : where == ComponentKind::Canvas;
     if (!counts) return false;
     if (sink_ != nullptr && !progressActive()) sink_->onShortcut(shortcut);
     return true;

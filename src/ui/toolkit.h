@@ -40,6 +40,13 @@
 //    queues the event through portPost.
 //  * A selection the program makes (setSelection, selectByText) never
 //    raises "entry chosen", now or later.
+//  * "entry typed" is raised for an editable drop-down when the user has
+//    typed in its box and then presses Enter or moves the focus elsewhere,
+//    through the event queue, with the text as it stood then. Typing once
+//    raises it once: a second Enter, or leaving after Enter, raises nothing
+//    until the user types again. An entry chosen from its list is "entry
+//    chosen", and text the program sets (setEditText, setSelection) is no
+//    typing and drops typing not yet entered.
 //  * "text entered", "shortcut" and "menu chosen": the first two reach the
 //    program while the backend reports them; a menu choice goes through
 //    the event queue once the menu has closed.
@@ -93,6 +100,7 @@ struct ComponentDesign {
     bool visible;
     Colour textColour;        // kDefaultColour: the toolkit's own
     Colour backgroundColour;  // kDefaultColour: the system's face colour
+    bool editable = false;    // drop-downs: the box takes typed text too
 };
 
 // The form's components by their form names.
@@ -128,7 +136,7 @@ std::vector<FilterPair> parseDialogFilter(const Text& filter);
 
 // The key shortcuts the window knows.
 enum class Shortcut {
-    Undo,  // Ctrl+Z anywhere but in the path box, which keeps its own undo
+    Undo,  // Ctrl+Z anywhere but in a box the user types in, which keeps its own undo
     Copy,  // Ctrl+C on the log panel
 };
 
@@ -144,6 +152,8 @@ public:
     virtual void onEntryChosen(Component dropDown) = 0;
     // Enter pressed in the edit box; its text() is what the user typed.
     virtual void onTextEntered(Component) {}
+    // Text `typed` (GBK) entered in an editable drop-down's box.
+    virtual void onEntryTyped(Component, const Text&) {}
     virtual void onShortcut(Shortcut) {}
     // Entry `index` of the context menu chosen, counted as setContextMenu
     // listed them.
@@ -244,7 +254,8 @@ public:
     const std::vector<Text>& entries(Component dropDown) const { return held(dropDown).entries; }
     // Entry `index` (0-based); empty for an index outside the list.
     Text entryText(Component dropDown, int index) const;
-    // Current selection, 0-based; -1 for none.
+    // Current selection, 0-based; -1 for none, and for an editable
+    // drop-down whose box shows the user's typing.
     int selection(Component dropDown) const;
     // Selects entry `index`; -1 (or any index outside the list) clears the
     // selection. Raises no event.
@@ -253,6 +264,18 @@ public:
     // of ASCII letters; leaves the selection alone when none does. Returns
     // the entry selected or -1. Raises no event.
     int selectByText(Component dropDown, const Text& prefix);
+    // --- Drop-downs the user can type in --------------------------------
+    // Returns a copy of the drop-down `templateDropDown`, as copyComponent
+    // makes it, whose box takes a typed text as well as the list's entries;
+    // 0 for other kinds.
+    Component copyAsEditable(Component templateDropDown);
+    // True for a drop-down whose box takes typed text (and its copies).
+    bool editable(Component c) const { return held(c).editable; }
+    // Shows `text` in an editable drop-down's box with no entry selected
+    // (one line, as setText keeps it). Raises no event. Ignored for other
+    // components.
+    void setEditText(Component dropDown, const Text& text);
+
     // The text a closed drop-down shows while nothing is selected; not an
     // entry, so nothing can be chosen from it and the selection stays -1.
     // Empty: none.
@@ -267,7 +290,9 @@ public:
     // The box holds one line: a text with a line break keeps what stands
     // before the first CR or LF.
     void setText(Component editBox, const Text& text);
-    // The text as last set, or as the user has since typed it.
+    // The text as last set, or as the user has since typed it. For an
+    // editable drop-down: the text its box shows, the selected entry's, the
+    // one set, or the user's typing.
     const Text& text(Component editBox) const { return held(editBox).text; }
     // Gives `c` the keyboard focus; 0 takes it from every component.
     void setFocus(Component c);
@@ -389,12 +414,17 @@ protected:
     // Call once the drop-down holds the accepted entry as its selection;
     // the program hears of it through the event queue.
     void raiseEntryChosen(Component dropDown);
-    // Backends call this when the user has changed an edit box's text to
-    // `text` (GBK), never for the program's own setText. Ignored for a
+    // Backends call this when the user has changed the text of an edit box
+    // or an editable drop-down's box to `text` (GBK), never for the
+    // program's own setText, setEditText or selection. Ignored for a
     // component that does not exist.
     void userEditedText(Component editBox, const Text& text);
-    // Enter pressed in an edit box. Ignored for other kinds.
+    // Enter pressed in an edit box or an editable drop-down's box. Ignored
+    // for other kinds.
     void raiseTextEntered(Component editBox);
+    // The keyboard focus left `c` by the user's action: an editable
+    // drop-down typed in enters its text. Ignored for other components.
+    void userLeftField(Component c);
     // The shortcut's keys pressed, with focus() where they went. Returns
     // true when the shortcut counts there (the backend then swallows the
     // keys), false when they belong to the focused component.
@@ -419,7 +449,8 @@ private:
     // --- What each backend must provide ------------------------------------
     // Make the component of design.kind inside design.parent, at the
     // design's place and size, shown as design.visible says (the window is
-    // always made hidden; loadForm has centred it on the screen already).
+    // always made hidden; loadForm has centred it on the screen already); a
+    // drop-down with design.editable takes typed text in its box.
     // A new component starts with no caption, no entries, no selection, no
     // text and the kind's own colours and font; the layer then sets its
     // caption and colours through the port functions below.
@@ -444,6 +475,9 @@ private:
     virtual void portSetTextColour(Component c, Colour colour) = 0;
     virtual void portSetBackgroundColour(Component c, Colour colour) = 0;
 
+    // Show `text` (one line) in an editable drop-down's box with no entry
+    // selected; must raise no event and not report it back.
+    virtual void portSetEditText(Component dropDown, const Text& text) = 0;
     // Show one more entry at the end of the list; the selection must stay.
     virtual void portAddEntry(Component dropDown, const Text& entry) = 0;
     // The entry the drop-down shows as selected; -1 for none.
@@ -526,7 +560,10 @@ private:
         std::vector<Text> entries;  // drop-downs only
         Text placeholder;           // drop-downs only
         int listTextWidth = 0;      // drop-downs only
-        Text text;                  // edit boxes only
+        Text text;                  // edit boxes and editable drop-downs
+        bool editable = false;      // drop-downs only
+        bool typed = false;         // the box shows the user's typing
+        bool typedPending = false;  // typing not yet entered
         Text toolTip;               // labels and drop-downs only
     };
 
@@ -537,11 +574,19 @@ private:
     // Sets one field of c's place or size to `value`, already clamped.
     void setGeometryField(Component c, int Geometry::*field, int value);
     Geometry geometry(Component c) const;
+    // Returns a copy of `templateComponent` that takes typed text when
+    // `editable` (a drop-down).
+    Component copyOf(Component templateComponent, bool editable);
     // Makes the component through the port and replays the design's
     // caption and colours onto it.
     void create(const ComponentDesign& design, Component copiedFrom);
     // True when `index` names an entry of the drop-down's list.
     bool inList(Component dropDown, int index) const;
+    // Keeps the text an editable drop-down's box shows after its selection
+    // changed to `index`; drops typing not yet entered.
+    void followSelection(Component dropDown, int index);
+    // Enters what the user typed in an editable drop-down, if anything.
+    void enterTyped(Component dropDown);
     // Gives a label or drop-down the tooltip its shown text needs now.
     void refreshToolTip(Component c);
     // Tells the backend the scrolled group's view as its size gives it now.

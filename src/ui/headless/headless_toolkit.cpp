@@ -46,7 +46,9 @@ void HeadlessToolkit::userTurnWheel(Component c, int notches) {
 }
 
 void HeadlessToolkit::userFocus(Component c) {
+    const Component left = focus_;
     focus_ = c;
+    if (left != c && left != 0) userLeftField(left);
     focusTaken(c);
 }
 

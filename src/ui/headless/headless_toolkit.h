@@ -98,13 +98,14 @@ public:
     void userAcceptEmptyList(Component dropDown);
     // Opens the list and closes it again (Escape): nothing changes.
     void userCloseListWithoutChoosing(Component dropDown);
-    // Replaces the edit box's text by typing `text` (GBK).
+    // Replaces the text of the edit box or an editable drop-down's box by
+    // typing `text` (GBK).
     void userTypeText(Component editBox, const Text& text);
     // Drops files on the window, in this order.
     void userDropFiles(const std::vector<Text>& paths) { raiseFilesDropped(paths); }
     // Clicks 按钮1.
     void userClickOpen() { raiseButtonClicked(); }
-    // Presses Enter in the edit box.
+    // Presses Enter in the edit box or an editable drop-down's box.
     void userPressEnter(Component editBox) { raiseTextEntered(editBox); }
     // Presses the shortcut's keys with the focus where it is; returns
     // whether the window took them.
@@ -119,7 +120,8 @@ public:
     // Moves the scroll bar of the scrolled group box `group` as the user's
     // click on its arrows or track, or its keys, does.
     void userMoveScrollBar(Component group, ScrollBarMove move) { userMovedScrollBar(group, move); }
-    // Moves the focus to `c` as the user's click or Tab does.
+    // Moves the focus to `c` as the user's click or Tab does; the component
+    // that had it hears that the focus left it.
     void userFocus(Component c);
 
     // --- What was shown ---------------------------------------------------
@@ -188,6 +190,7 @@ private:
     void portSetBackgroundColour(Component c, Colour) override { at(c); }
     void portAddEntry(Component dropDown, const Text&) override { at(dropDown); }
     void portSetText(Component editBox, const Text&) override { at(editBox); }
+    void portSetEditText(Component dropDown, const Text&) override { at(dropDown).selection = -1; }
 
     int portSelection(Component dropDown) const override { return at(dropDown).selection; }
     void portSetSelection(Component dropDown, int index) override { at(dropDown).selection = index; }

@@ -28,6 +28,13 @@ public:
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent) { setEditable(false); }
 
+QLineEdit* DropDown::makeEditable() {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    return lineEdit();
+}
+
 void DropDown::showPopup() {
     if (!listStyled_) {
         listStyled_ = true;

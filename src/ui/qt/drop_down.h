@@ -1,10 +1,11 @@
 #pragma once
 // A drop-down list as the form's 组合框 has it: the user picks an entry and
-// cannot type; entries are 2 pixels taller than the font needs; the
+// cannot type, unless the box is made editable; entries are 2 pixels taller than the font needs; the
 // background colour stands behind the text.
 
 #include <QColor>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <functional>
 #include <optional>
@@ -16,6 +17,10 @@ namespace quorvel::ui::qt {
 class DropDown : public QComboBox {
 public:
     explicit DropDown(QWidget* parent);
+
+    // Lets the user type in the box as well; the typing never adds an entry
+    // and is never completed from the entries. Returns the box's line edit.
+    QLineEdit* makeEditable();
 
     // Appends an entry shown as `entry` (GBK). Raises no signal that counts
     // as the user's choice and leaves the selection as it was.

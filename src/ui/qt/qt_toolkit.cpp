@@ -127,17 +127,28 @@ QWidget* QtToolkit::makeButton(QWidget* parent) {
     return button;
 }
 
-QWidget* QtToolkit::makeDropDown(Component c, QWidget* parent) {
+QWidget* QtToolkit::makeDropDown(Component c, QWidget* parent, bool editable) {
     auto* dropDown = new DropDown(parent);
     // activated: the user accepted an entry, also the one shown, and the
     // combo box holds it as its current index already.
     QObject::connect(dropDown, &QComboBox::activated, dropDown, [this, c](int) { raiseEntryChosen(c); });
     dropDown->onFocus([this, c] { focusTaken(c); });
+    if (editable) {
+        QLineEdit* edit = dropDown->makeEditable();
+        // textEdited: the user's typing only. An Enter on a text that is an
+        // entry's chooses that entry first, which ends the typing.
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [this, c](const QString& text) { userEditedText(c, toGbk(text)); });
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this, c] { raiseTextEntered(c); });
+        // Also on Enter; the layer enters a typed text once.
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, c] { userLeftField(c); });
+    }
     return dropDown;
 }
 
-QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent) {
-    switch (kind) {
+QWidget* QtToolkit::makeWidget(const ComponentDesign& design, QWidget* parent) {
+    const Component c = design.id;
+    switch (design.kind) {
         case ComponentKind::Window: {
             window_ = std::make_unique<MainWindow>();
             windowId_ = c;
@@ -154,7 +165,7 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
         case ComponentKind::EditBox: return makeEditBox(c, parent);
         case ComponentKind::Button: return makeButton(parent);
         case ComponentKind::Label: return new ItemLabel(parent);
-        case ComponentKind::DropDown: return makeDropDown(c, parent);
+        case ComponentKind::DropDown: return makeDropDown(c, parent, design.editable);
         case ComponentKind::Canvas: {
             auto* canvas = new LogCanvas(parent);
             // A click gives the log panel the focus, for Ctrl+C.
@@ -168,7 +179,7 @@ QWidget* QtToolkit::makeWidget(Component c, ComponentKind kind, QWidget* parent)
 }
 
 void QtToolkit::portCreate(const ComponentDesign& design) {
-    QWidget* made = makeWidget(design.id, design.kind, containerOf(design.parent));
+    QWidget* made = makeWidget(design, containerOf(design.parent));
     if (made == nullptr) return;
     widgets_[design.id] = made;
     // Drops are the window's alone (see MainWindow::acceptFileDrops).
@@ -276,6 +287,14 @@ void QtToolkit::portSetSelection(Component dropDown, int index) {
 
 void QtToolkit::portSetText(Component editBox, const Text& text) {
     if (auto* edit = as<QLineEdit>(editBox)) edit->setText(toQString(text));
+}
+
+void QtToolkit::portSetEditText(Component dropDown, const Text& text) {
+    auto* d = as<DropDown>(dropDown);
+    if (d == nullptr || !d->isEditable()) return;
+    const QSignalBlocker blocker(d);
+    d->setCurrentIndex(-1);
+    d->setEditText(toQString(text));
 }
 
 void QtToolkit::portSetFocus(Component c) {

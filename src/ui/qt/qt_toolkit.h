@@ -56,6 +56,7 @@ private:
     void portSetSelection(Component dropDown, int index) override;
 
     void portSetText(Component editBox, const Text& text) override;
+    void portSetEditText(Component dropDown, const Text& text) override;
     void portSetFocus(Component c) override;
     Component portFocus() const override;
 
@@ -89,11 +90,11 @@ private:
     void portSetListWidth(Component dropDown, int textWidth) override;
 
     // Makes the widget for a component of `kind` inside `parent`.
-    QWidget* makeWidget(Component c, ComponentKind kind, QWidget* parent);
+    QWidget* makeWidget(const ComponentDesign& design, QWidget* parent);
     // The widgets of the kinds that report the user's actions, wired to them.
     QWidget* makeEditBox(Component c, QWidget* parent);
     QWidget* makeButton(QWidget* parent);
-    QWidget* makeDropDown(Component c, QWidget* parent);
+    QWidget* makeDropDown(Component c, QWidget* parent, bool editable);
     template <typename W>
     W* as(Component c) const;
     // Returns the component `w` or its nearest parent shows; 0 for none.

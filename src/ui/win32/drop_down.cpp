@@ -62,9 +62,10 @@ void drawEntry(const DRAWITEMSTRUCT& item, HBRUSH background, const std::wstring
     SelectObject(dc, old);
 }
 
-HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size) {
+HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size, bool editable) {
+    const DWORD kind = editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
     HWND box = CreateWindowExW(0, WC_COMBOBOXW, L"",
-                               WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST |
+                               WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | kind |
                                    CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                                place.x, place.y, size.cx, size.cy, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -80,6 +81,13 @@ HWND dropDownList(HWND dropDown) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     return GetComboBoxInfo(dropDown, &info) ? info.hwndList : nullptr;
+}
+
+HWND dropDownEdit(HWND dropDown) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(dropDown, &info) || info.hwndItem == dropDown) return nullptr;
+    return info.hwndItem;
 }
 
 }  // namespace quorvel::ui::win32

@@ -1,6 +1,7 @@
 #pragma once
 // The drop-down 组合框 as a CBS_DROPDOWNLIST combo box: the user picks an
-// entry and cannot type; list entries are 2 pixels taller than the font
+// entry and cannot type (a CBS_DROPDOWN one when the box takes typed text);
+// list entries are 2 pixels taller than the font
 // needs; a turned mouse wheel over the closed box chooses nothing. Entries
 // are drawn by the window (owner-drawn), so that their height and the
 // background colour hold on every system's combo box.
@@ -13,8 +14,9 @@ namespace quorvel::ui::win32 {
 
 // Makes the combo box inside `parent` at `place` with `size` (the parent's
 // pixels) and `font`, the list entries sized for it and the wheel tamed;
-// `id` is its control identifier. Returns nullptr when the system refuses.
-HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size);
+// `id` is its control identifier; `editable` gives it an edit field the
+// user types in. Returns nullptr when the system refuses.
+HWND makeDropDown(HWND parent, int id, HFONT font, POINT place, SIZE size, bool editable = false);
 
 // Returns the height of one list entry in `font`: the font's line plus 2.
 int entryHeight(HFONT font);
@@ -29,5 +31,8 @@ constexpr int kFieldTextInset = 2;
 
 // The combo box's list window (where its entries show when open).
 HWND dropDownList(HWND dropDown);
+
+// The edit field of a combo box made editable; nullptr for one without.
+HWND dropDownEdit(HWND dropDown);
 
 }  // namespace quorvel::ui::win32

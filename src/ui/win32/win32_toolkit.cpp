@@ -20,6 +20,7 @@ namespace {
 
 // The program's GBK as the system's UTF-16, as every port converts it.
 using platform::windows::gbkToWide;
+using platform::windows::wideToGbk;
 
 constexpr wchar_t kFrameClass[] = L"QuorvelFrame";
 constexpr wchar_t kTaskClass[] = L"QuorvelTasks";
@@ -188,7 +189,7 @@ void Win32Toolkit::makeGroupBox(Widget& made, Component c, HWND parent) {
     byWindow_[made.frame] = c;
 }
 
-HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geometry g) {
+HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geometry g, bool editable) {
     const int x = scaled(g.left), y = scaled(g.top), cx = scaled(g.width), cy = scaled(g.height);
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + c));
     const DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
@@ -210,6 +211,8 @@ HWND Win32Toolkit::makeControl(Component c, ComponentKind kind, HWND parent, Geo
                                    cy, parent, id, instance(), nullptr);
             break;
         case ComponentKind::DropDown: {
+            // One the user types in is made whole: its field is an edit box.
+            if (editable) return makeDropDown(parent, kFirstControlId + c, font, {x, y}, {cx, cy}, true);
             // The first is a real combo box, measured; the others stand in
             // closed until the user reaches them.
             if (closedLayout_.height > 0) {
@@ -240,7 +243,7 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
         makeGroupBox(made, design.id, containerOf(design.parent));
     } else {
         made.window = makeControl(design.id, design.kind, containerOf(design.parent),
-                                  {design.left, design.top, design.width, design.height});
+                                  {design.left, design.top, design.width, design.height}, design.editable);
     }
     if (made.window == nullptr) {
         widgets_.erase(design.id);
@@ -259,6 +262,12 @@ void Win32Toolkit::portCreate(const ComponentDesign& design) {
     if (design.kind == ComponentKind::DropDown) {
         made.list = dropDownList(made.window);
         if (made.list != nullptr) byWindow_[made.list] = design.id;
+        // The field holds the focus and takes the keys of a box typed in.
+        made.edit = design.editable ? dropDownEdit(made.window) : nullptr;
+        if (made.edit != nullptr) {
+            byWindow_[made.edit] = design.id;
+            SetWindowSubclass(made.edit, &Win32Toolkit::keyFilter, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
+        }
     }
     if (design.kind == ComponentKind::Canvas) {
         made.canvas = std::make_unique<LogCanvas>(made.window, fonts_->controls());
@@ -456,6 +465,16 @@ void Win32Toolkit::portSetSelection(Component dropDown, int index) {
 }
 
 // --- The path box and the focus -------------------------------------------------------
+
+void Win32Toolkit::portSetEditText(Component dropDown, const Text& text) {
+    const Widget* w = find(dropDown);
+    if (w == nullptr || w->edit == nullptr) return;
+    settingText_ = true;
+    // No entry selected, then the text: CB_SETCURSEL -1 empties the field.
+    SendMessageW(w->window, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetWindowTextW(w->window, gbkToWide(text).c_str());
+    settingText_ = false;
+}
 
 void Win32Toolkit::portSetText(Component editBox, const Text& text) {
     const Widget* w = find(editBox);
@@ -675,6 +694,10 @@ void Win32Toolkit::command(Component c, WORD code) {
                 PostMessageW(taskWindow_, kEntryAccepted, static_cast<WPARAM>(c), 0);
             } else if (code == CBN_SETFOCUS) {
                 focusTaken(c);
+            } else if (code == CBN_EDITCHANGE && !settingText_) {
+                userEditedText(c, wideToGbk(windowText(w->window)));
+            } else if (code == CBN_KILLFOCUS) {
+                userLeftField(c);
             } else if (code == CBN_SELENDCANCEL) {
                 // The list closed without a choice (the notification also
                 // comes whenever the box loses the focus): the entry shown
@@ -790,7 +813,7 @@ bool Win32Toolkit::keyPressed(HWND window, WPARAM key) {
     const Component c = componentOf(window);
     if (key == VK_RETURN) {
         const Widget* w = find(c);
-        if (w == nullptr || w->kind != ComponentKind::EditBox) return false;
+        if (w == nullptr || !typedIn(*w, window)) return false;
         raiseTextEntered(c);
         return true;
     }
@@ -812,7 +835,7 @@ LRESULT CALLBACK Win32Toolkit::keyFilter(HWND window, UINT message, WPARAM wPara
             // Enter, a list would search for Ctrl+Z's.
             if (wParam == L'\r' || wParam == 0x1A || wParam == 0x03) {
                 const Widget* w = self->find(self->componentOf(window));
-                const bool edit = w != nullptr && w->kind == ComponentKind::EditBox;
+                const bool edit = w != nullptr && typedIn(*w, window);
                 if (wParam == L'\r' ? edit : !edit) return 0;
             }
             break;

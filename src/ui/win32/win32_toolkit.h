@@ -63,6 +63,7 @@ private:
         HWND window = nullptr;  // the container of a group box
         HWND frame = nullptr;   // a group box's BS_GROUPBOX button
         HWND list = nullptr;    // a drop-down's list
+        HWND edit = nullptr;    // an editable drop-down's edit field
         Component parent = 0;
         Geometry geometry{0, 0, 0, 0};  // the layer's pixels
         std::optional<COLORREF> text;
@@ -103,6 +104,7 @@ private:
     void portSetSelection(Component dropDown, int index) override;
 
     void portSetText(Component editBox, const Text& text) override;
+    void portSetEditText(Component dropDown, const Text& text) override;
     void portSetFocus(Component c) override;
     Component portFocus() const override;
 
@@ -141,6 +143,11 @@ private:
     // The keys a control or the window gets: Enter in an edit box, Ctrl+Z
     // and Ctrl+C; true when they were taken (the control must not see them).
     bool keyPressed(HWND window, WPARAM key);
+    // True when `window` is where the user types into `w`: the path box,
+    // or an editable drop-down's field.
+    static bool typedIn(const Widget& w, HWND window) {
+        return w.kind == ComponentKind::EditBox || (w.edit != nullptr && w.edit == window);
+    }
     static LRESULT CALLBACK keyFilter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR toolkit);
 
@@ -164,7 +171,7 @@ private:
 
     // Makes the window of one kind inside `parent`.
     HWND makeMainWindow(const ComponentDesign& design);
-    HWND makeControl(Component c, ComponentKind kind, HWND parent, Geometry g);
+    HWND makeControl(Component c, ComponentKind kind, HWND parent, Geometry g, bool editable);
     void makeGroupBox(Widget& made, Component c, HWND parent);
     // Moves a component's windows to the layer's geometry `g`; `show`:
     // SWP_SHOWWINDOW or SWP_HIDEWINDOW to set its visibility in the move.

@@ -43,6 +43,13 @@ Component ToolkitConformance::shownDropDown(const std::vector<Text>& entries) {
     return list;
 }
 
+Component ToolkitConformance::shownEditableDropDown(const std::vector<Text>& entries) {
+    const Component list = toolkit().copyAsEditable(form().组合框1);
+    toolkit().setVisible(list, true);
+    for (const Text& entry : entries) toolkit().addEntry(list, entry);
+    return list;
+}
+
 namespace {
 
 bool hasCaption(ComponentKind kind) {
@@ -448,8 +455,90 @@ TEST_P(ToolkitConformance, EnterInThePathBoxReachesTheProgramWithTheTypedText) {
     EXPECT_EQ(sink.buttonClicks, 0);
 }
 
+// --- Drop-downs the user types in --------------------------------------------------------
+
+using Typed = std::vector<std::pair<Component, Text>>;
+
+TEST_P(ToolkitConformance, TypedTextIsEnteredOnceByEnterOrByLeavingTheBox) {
+    const Component list = shownEditableDropDown({"100", gbk("满值 999")});
+    ASSERT_TRUE(toolkit().editable(list));
+    EXPECT_FALSE(toolkit().editable(shownDropDown({"a"})));
+    EXPECT_TRUE(toolkit().editable(toolkit().copyComponent(list))) << "a copy keeps the box";
+    EXPECT_EQ(toolkit().copyAsEditable(form().标签1), 0);
+
+    backend->userFocus(list);
+    backend->userTypeText(list, "12345");
+    EXPECT_EQ(toolkit().text(list), "12345");
+    EXPECT_EQ(backend->shownText(list), "12345");
+    EXPECT_EQ(toolkit().selection(list), -1);
+    backend->processEvents();
+    EXPECT_TRUE(sink.typed.empty()) << "typing alone entered the text";
+
+    backend->userPressEnter(list);
+    EXPECT_TRUE(sink.typed.empty()) << "the event must come through the queue";
+    backend->processEvents();
+    EXPECT_EQ(sink.typed, (Typed{{list, "12345"}}));
+    backend->userPressEnter(list);
+    backend->userFocus(form().编辑框1);
+    backend->processEvents();
+    EXPECT_EQ(sink.typed.size(), 1u) << "Enter again or leaving, without typing, entered it twice";
+
+    backend->userFocus(list);
+    backend->userTypeText(list, "-7");
+    backend->userFocus(form().编辑框1);
+    backend->processEvents();
+    EXPECT_EQ(sink.typed, (Typed{{list, "12345"}, {list, "-7"}})) << "leaving the box enters what was typed";
+    EXPECT_EQ(backend->shownText(list), "-7");
+    EXPECT_TRUE(sink.choices.empty());
+    EXPECT_TRUE(sink.textsEntered.empty()) << "Enter in a drop-down is not the path box's";
+}
+
+TEST_P(ToolkitConformance, PresetsAndTheProgramsTextsInAnEditableBoxRaiseNoTypedText) {
+    const Component list = shownEditableDropDown({"100", gbk("满值 999")});
+    toolkit().setEditText(list, gbk("99999\n第二行"));
+    EXPECT_EQ(toolkit().text(list), "99999");
+    EXPECT_EQ(backend->shownText(list), "99999");
+    EXPECT_EQ(toolkit().selection(list), -1);
+    toolkit().setSelection(list, 1);
+    EXPECT_EQ(toolkit().text(list), gbk("满值 999"));
+    EXPECT_EQ(backend->shownText(list), gbk("满值 999"));
+    toolkit().setSelection(list, -1);
+    EXPECT_EQ(backend->shownText(list), "");
+    toolkit().setSelection(list, 0);
+    toolkit().setEditText(list, "42");
+    EXPECT_EQ(toolkit().selection(list), -1) << "a text set leaves no entry selected";
+    EXPECT_EQ(backend->shownText(list), "42");
+    backend->userFocus(list);
+    backend->userFocus(form().编辑框1);
+    backend->processEvents();
+    EXPECT_TRUE(sink.typed.empty()) << "texts the program set count as typed";
+
+    backend->userChooseEntry(list, 0);
+    backend->processEvents();
+    EXPECT_EQ(sink.choices, (std::vector<Component>{list}));
+    EXPECT_EQ(sink.selectionsAtChoice, (std::vector<int>{0}));
+    EXPECT_EQ(toolkit().text(list), "100");
+    EXPECT_EQ(backend->shownText(list), "100");
+    backend->userFocus(form().编辑框1);
+    backend->processEvents();
+    EXPECT_TRUE(sink.typed.empty()) << "a chosen preset was entered as typed text too";
+
+    backend->userFocus(list);
+    backend->userTypeText(list, "5");
+    toolkit().setEditText(list, "6");
+    backend->userPressEnter(list);
+    backend->processEvents();
+    EXPECT_TRUE(sink.typed.empty()) << "typing the program replaced was entered";
+    EXPECT_EQ(backend->shownText(list), "6");
+
+    const Component closed = shownDropDown({"a"});
+    toolkit().setEditText(closed, "x");
+    EXPECT_EQ(toolkit().text(closed), "") << "a closed list takes no text";
+}
+
 TEST_P(ToolkitConformance, ShortcutsReachTheProgramWhereTheyCount) {
     const Component list = shownDropDown({"a", "b"});
+    const Component typedIn = shownEditableDropDown({"1", "2"});
     struct Case {
         const char* where;
         Component focus;
@@ -460,6 +549,7 @@ TEST_P(ToolkitConformance, ShortcutsReachTheProgramWhereTheyCount) {
         {"undo on a drop-down", list, Shortcut::Undo, true},
         {"undo on the log panel", form().画板1, Shortcut::Undo, true},
         {"undo in the path box", form().编辑框1, Shortcut::Undo, false},
+        {"undo in an editable drop-down", typedIn, Shortcut::Undo, false},
         {"copy on the log panel", form().画板1, Shortcut::Copy, true},
         {"copy on a drop-down", list, Shortcut::Copy, false},
         {"copy in the path box", form().编辑框1, Shortcut::Copy, false},

@@ -50,9 +50,10 @@ public:
     virtual void userClickOpen() = 0;
     // Drags local files (GBK paths) onto the window and drops them.
     virtual void userDropFiles(const std::vector<Text>& paths) = 0;
-    // Replaces the edit box's whole text by typing `text` (GBK).
+    // Replaces the whole text of the edit box, or of an editable
+    // drop-down's box, by typing `text` (GBK).
     virtual void userTypeText(Component editBox, const Text& text) = 0;
-    // Presses Enter in the edit box.
+    // Presses Enter in the edit box or an editable drop-down's box.
     virtual void userPressEnter(Component editBox) = 0;
     // Gives `c` the focus (0: the window) and presses the shortcut's keys
     // (Ctrl+Z, Ctrl+C) there.
@@ -67,6 +68,7 @@ public:
     // The caption shown on the window, a group box, label or button.
     virtual Text shownCaption(Component c) const = 0;
     virtual std::vector<Text> shownEntries(Component dropDown) const = 0;
+    // The text the edit box, or an editable drop-down's box, shows.
     virtual Text shownText(Component editBox) const = 0;
     // The colours a label or drop-down paints in; kDefaultColour where the
     // toolkit's own shows.
@@ -108,6 +110,7 @@ struct RecordingSink : EventSink {
     std::vector<Component> textsEntered;
     std::vector<Text> textsWhenEntered;
     std::vector<Shortcut> shortcuts;
+    std::vector<std::pair<Component, Text>> typed;
 
     void onCreated() override;
     void onButtonClicked() override { ++buttonClicks; }
@@ -115,6 +118,7 @@ struct RecordingSink : EventSink {
     void onEntryChosen(Component dropDown) override;
     void onTextEntered(Component editBox) override;
     void onShortcut(Shortcut shortcut) override { shortcuts.push_back(shortcut); }
+    void onEntryTyped(Component dropDown, const Text& text) override { typed.emplace_back(dropDown, text); }
 };
 
 class ToolkitConformance : public ::testing::TestWithParam<BackendCase> {
@@ -126,6 +130,8 @@ protected:
     const Form& form() { return toolkit().form(); }
     // A shown copy of 组合框1 holding `entries`, nothing selected.
     Component shownDropDown(const std::vector<Text>& entries);
+    // The same, as an editable copy.
+    Component shownEditableDropDown(const std::vector<Text>& entries);
 
     std::unique_ptr<Backend> backend;
     RecordingSink sink;

@@ -82,7 +82,7 @@ public:
     // Chinese is typed through an input method: its committed text replaces
     // the selection, here the whole text.
     void userTypeText(Component editBox, const Text& text) override {
-        auto* edit = qobject_cast<QLineEdit*>(toolkit_.widget(editBox));
+        QLineEdit* edit = lineEditOf(editBox);
         if (edit == nullptr) return;
         edit->selectAll();
         QInputMethodEvent typed;
@@ -91,7 +91,8 @@ public:
     }
 
     void userPressEnter(Component editBox) override {
-        QTest::keyClick(toolkit_.widget(editBox), Qt::Key_Return);
+        QWidget* edit = lineEditOf(editBox);
+        QTest::keyClick(edit != nullptr ? edit : toolkit_.widget(editBox), Qt::Key_Return);
     }
 
     // Shortcuts belong to the active window.
@@ -161,8 +162,15 @@ public:
     }
 
     Text shownText(Component editBox) const override {
-        auto* edit = qobject_cast<QLineEdit*>(toolkit_.widget(editBox));
+        const QLineEdit* edit = lineEditOf(editBox);
         return edit == nullptr ? Text() : toGbk(edit->text());
+    }
+
+    // The path box, or an editable drop-down's box.
+    QLineEdit* lineEditOf(Component c) const {
+        QWidget* w = toolkit_.widget(c);
+        if (auto* box = qobject_cast<QComboBox*>(w)) return box->lineEdit();
+        return qobject_cast<QLineEdit*>(w);
     }
 
     Colour shownTextColour(Component label) const override {

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "ui/win32/drop_down.h"
+
 #include <cstring>
 #include <string>
 
@@ -165,8 +167,10 @@ HWND Win32Backend::openList(Component dropDown, int index) {
         ADD_FAILURE() << "the list never opened";
         return nullptr;
     }
-    key(box, VK_HOME);
-    for (int i = 0; i < index; ++i) key(box, VK_DOWN);
+    // In a box the user types in, the field takes Home; the list moves.
+    HWND moves = win32::dropDownEdit(box) != nullptr ? win32::dropDownList(box) : box;
+    key(moves, VK_HOME);
+    for (int i = 0; i < index; ++i) key(moves, VK_DOWN);
     return box;
 }
 
@@ -213,7 +217,7 @@ void Win32Backend::userTypeText(Component editBox, const Text& text) { typeText(
 // Typed characters arrive as WM_CHAR (an input method commits Chinese the
 // same way); the first replaces the whole text selected.
 void Win32Backend::typeText(Component editBox, const std::wstring& typed) {
-    HWND edit = toolkit_.window(editBox);
+    HWND edit = typingWindow(editBox);
     if (edit == nullptr) return;
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
@@ -224,8 +228,15 @@ void Win32Backend::typeText(Component editBox, const std::wstring& typed) {
     for (wchar_t c : typed) SendMessageW(edit, WM_CHAR, c, 1);
 }
 
+// The path box, or the edit field of a drop-down the user types in.
+HWND Win32Backend::typingWindow(Component c) const {
+    HWND shown = toolkit_.window(c);
+    HWND field = shown == nullptr ? nullptr : win32::dropDownEdit(shown);
+    return field != nullptr ? field : shown;
+}
+
 void Win32Backend::userPressEnter(Component editBox) {
-    HWND edit = toolkit_.window(editBox);
+    HWND edit = typingWindow(editBox);
     SetFocus(edit);
     key(edit, VK_RETURN);
     SendMessageW(edit, WM_CHAR, L'\r', 1);

@@ -64,6 +64,7 @@ public:
     // may lack: typing `typed` over the edit box's whole text, and the
     // shell dropping files named `paths`.
     void typeText(Component editBox, const std::wstring& typed);
+    HWND typingWindow(Component c) const;
     void dropFiles(const std::vector<std::wstring>& paths);
     // The entries the drop-down's list holds, as the system holds them.
     std::vector<std::wstring> listedEntries(Component dropDown) const;
