@@ -18,12 +18,12 @@ TEST_F(ProgramTest, WorkedExampleShowsItsCaptionGridAndColours) {
     EXPECT_EQ(log(), (std::vector<std::string>{kBannerStart + "1.2", "→ 修改前请先备份文件", kLoaded}));
     EXPECT_EQ(pathBox(), pathBeside("config.bin"));
 
-    // Three items in two columns: one extra row.
-    ASSERT_EQ(itemCount(), 3);
+    // Four items in two columns: one extra row.
+    ASSERT_EQ(itemCount(), 4);
     EXPECT_EQ(toolkit.width(form().窗口), 382);
     EXPECT_EQ(toolkit.height(form().窗口), 267);
-    const int expectedPlaces[3][2] = {{23, 21}, {203, 21}, {23, 57}};
-    for (int item = 1; item <= 3; ++item) {
+    const int expectedPlaces[4][2] = {{23, 21}, {203, 21}, {23, 57}, {203, 57}};
+    for (int item = 1; item <= 4; ++item) {
         EXPECT_EQ(toolkit.left(label(item)), expectedPlaces[item - 1][0]);
         EXPECT_EQ(toolkit.top(label(item)), expectedPlaces[item - 1][1]);
         EXPECT_EQ(toolkit.left(dropDown(item)), expectedPlaces[item - 1][0] + 78);
@@ -36,10 +36,12 @@ TEST_F(ProgramTest, WorkedExampleShowsItsCaptionGridAndColours) {
     EXPECT_EQ(toolkit.backgroundColour(label(3)), 0x00D8D8u);
     EXPECT_EQ(toolkit.backgroundColour(dropDown(2)), 0xFFFFFFu);
 
-    // The probe in the drop-downs: 窗口, 60帧, 简体中文.
+    // The probe in the drop-downs: 窗口, 60帧, 简体中文; 视野 shows its number.
     EXPECT_EQ(selection(1), 0);
     EXPECT_EQ(selection(2), 1);
     EXPECT_EQ(selection(3), 0);
+    EXPECT_TRUE(toolkit.editable(dropDown(4)));
+    EXPECT_EQ(toolkit.text(dropDown(4)), "75");
 
     // Centred on 1920 x 1080, 15 pixels above the middle.
     EXPECT_EQ(toolkit.left(form().窗口), 769);

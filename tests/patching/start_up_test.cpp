@@ -35,15 +35,16 @@ TEST_F(CoreOnDiskTest, WorkedExampleStartsLoadsAndApplies) {
     EXPECT_EQ(log, (std::vector<std::string>{kBannerStart + "1.2", "→ 修改前请先备份文件", kLoaded}));
     EXPECT_EQ(session.targetPath, pathOf("config.bin"));
 
-    // Three items, the second with three options.
-    ASSERT_EQ(session.itemNames.size(), 3u);
+    // Four items, the second with three options, the fourth a number.
+    ASSERT_EQ(session.itemNames.size(), 4u);
     EXPECT_EQ(utf8(session.itemNames[1]), "帧率");
     EXPECT_EQ(optionLabels(session, 2), (std::vector<std::string>{"30帧", "60帧", "不限"}));
 
-    // The probe: 窗口, 60帧, 简体中文.
+    // The probe: 窗口, 60帧, 简体中文, and 75, no preset.
     EXPECT_EQ(selection(1), 0);
     EXPECT_EQ(selection(2), 1);
     EXPECT_EQ(selection(3), 0);
+    EXPECT_EQ(selection(4), -1);
 
     pick(1, 2);  // 全屏
     const std::string after = target("config.bin");

@@ -8,6 +8,8 @@
 # log panel (away from the path box, which keeps Ctrl+Z for its own text) and
 # presses Ctrl+Z: the second file must be byte for byte as it was before its
 # pick, with its backup and journal beside it, and the first untouched.
+# Between the two, types values into 视野, the demo's number item: one
+# entered with Return, one by leaving the field, one out of its bounds.
 #
 #   real_window_test.sh PROGRAM DEMO_FOLDER [SCREENSHOT.png]
 set -euo pipefail
@@ -87,6 +89,35 @@ cmp "$scratch/expected.bin" "$target" || fail "other bytes of the target changed
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
 echo "real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
 
+# --- Type values into 视野, the demo's number item (u16, 60 to 120) ----------------
+# Its field stands at 281, 57 (60 x 20) in 参数设置, the arrow at its right end.
+# type_value TEXT KEYS...: clicks into the field, clears it, types TEXT and
+# presses KEYS (none: the caller moves the focus).
+type_value() {
+  xdotool mousemove --window "$window" $((8 + 281 + 15)) $((66 + 57 + 10)) click 1
+  sleep 0.2
+  xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 20 "$1"
+  shift
+  [ $# -eq 0 ] || xdotool key "$@"
+}
+# The log panel stands at 2, 7 (350 x 58) in its group, at 8, 128 plus the
+# grid's second row (36).
+click_log_panel() { xdotool mousemove --window "$window" $((8 + 2 + 175)) $((128 + 36 + 7 + 29)) click 1; }
+value_is() { [ "$(hex_at "$target" $((0x16)) 2)" = "$1" ]; }
+type_value 99 Return
+wait_until 100 value_is 6300 || fail "99 typed into 视野 was not written: 0x16 holds $(hex_at "$target" $((0x16)) 2)"
+type_value 100
+# A click on the log panel takes the focus from the field.
+click_log_panel
+wait_until 100 value_is 6400 || fail "100 typed into 视野 was not written on leaving it: 0x16 holds $(hex_at "$target" $((0x16)) 2)"
+type_value 200 Return
+sleep 0.5
+value_is 6400 || fail "200, outside 视野's bounds, was written: 0x16 holds $(hex_at "$target" $((0x16)) 2)"
+printf '\x64\x00' | dd of="$scratch/expected.bin" bs=1 seek=$((0x16)) conv=notrunc status=none
+cmp "$scratch/expected.bin" "$target" || fail "typing into 视野 changed other bytes of the target"
+echo "real window test: values typed into 视野 written on Return and on leaving it; one out of bounds refused"
+
 # --- Type another target's path, press Enter, and pick in it ----------------------
 second=$scratch/second.bin
 cp "$demo/config.bin" "$second"
@@ -115,9 +146,9 @@ echo "real window test: the typed path loaded on Enter and took the next pick"
 # --- Ctrl+Z in the window takes the typed target's pick back -----------------------
 [ -f "$second.bak" ] || fail "no backup beside the typed target after its pick"
 [ -f "$second.journal" ] || fail "no journal beside the typed target after its pick"
-# The log panel stands at 2, 7 (530 x 58) in the group at 8, 128; a click gives
-# it the focus, so Ctrl+Z goes to the window and not to the path box's text.
-xdotool mousemove --window "$window" $((8 + 2 + 265)) $((128 + 7 + 29)) click 1
+# A click gives the log panel the focus, so Ctrl+Z goes to the window and not
+# to the path box's text.
+click_log_panel
 sleep 0.2
 xdotool key ctrl+z
 undone() { cmp -s "$scratch/second-before-pick.bin" "$second"; }

@@ -4,7 +4,9 @@
 # quorvel.ini beside the program), picks 全屏 in the first drop-down with
 # real mouse and key events, checks the target on disk (the option's byte
 # at 0x10, the CRC-32 mended at 0x1C, nothing else changed), and saves a
-# screenshot in which the Chinese texts must be drawn as glyphs.
+# screenshot in which the Chinese texts must be drawn as glyphs. Last, types
+# values into 视野, the demo's number item: one entered with Return, one by
+# leaving the field, one out of its bounds, checking the bytes each time.
 #
 #   real_window_test.sh PROGRAM.exe DEMO_FOLDER WINE_PREFIX SCREENSHOT.png
 set -euo pipefail
@@ -39,13 +41,13 @@ echo "win32 real window test: screenshot saved to $screenshot"
 
 # Chinese drawn as glyphs: the label 画面模式 (72 x 18 at 23, 21 in 参数设置)
 # holds four full-width characters of many shades, where "?" marks would
-# be half as wide and missing-glyph boxes a few flat colours; the empty
-# cell beside 语言 holds one colour.
+# be half as wide and missing-glyph boxes a few flat colours; the gap
+# between 画面模式's drop-down and 帧率 holds one colour.
 colours() { convert "$screenshot" -crop "$1" +repage -format %k info:; }
 ink_width() { convert "$screenshot" -crop "$1" +repage -fuzz 25% -trim -format %w info: 2>/dev/null; }
 ink_height() { convert "$screenshot" -crop "$1" +repage -fuzz 25% -trim -format %h info: 2>/dev/null; }
 label=72x18+$((8 + 23))+$((66 + 21))
-empty=72x18+$((8 + 23 + 180))+$((66 + 21 + 36))
+empty=36x18+$((8 + 163))+$((66 + 21))
 label_colours=$(colours "$label")
 empty_colours=$(colours "$empty")
 width=$(ink_width "$label")
@@ -54,3 +56,29 @@ echo "win32 real window test: label 画面模式 has $label_colours colours, ink
 [ "$empty_colours" -le 2 ] || fail "the empty cell is not empty ($empty_colours colours)"
 [ "$label_colours" -ge 8 ] || fail "the label is drawn in $label_colours colours: boxes, not glyphs"
 [ "$width" -ge $((3 * height)) ] || fail "the label's ink is ${width}x${height}: not four full-width characters"
+
+# --- Type values into 视野, the demo's number item (u16, 60 to 120) ----------------
+# Its field stands at 281, 57 (60 x 20) in 参数设置, the arrow at its right end.
+# type_value TEXT KEYS...: clicks into the field, clears it, types TEXT and
+# presses KEYS (none: the caller moves the focus).
+type_value() {
+  xdotool mousemove --window "$window" $((8 + 281 + 15)) $((66 + 57 + 10)) click 1
+  sleep 0.3
+  xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 30 "$1"
+  shift
+  [ $# -eq 0 ] || xdotool key "$@"
+}
+view_is() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" "$1" >/dev/null 2>&1; }
+view_problem() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" "$1" 2>&1; }
+type_value 99 Return
+wait_until 100 view_is 99 || fail "99 typed into 视野 was not written: $(view_problem 99)"
+type_value 100
+# A click on the log panel (2, 7 in its group, at 8, 128 + 36) takes the focus.
+xdotool mousemove --window "$window" $((8 + 2 + 175)) $((128 + 36 + 7 + 29)) click 1
+wait_until 100 view_is 100 || fail "100 typed into 视野 was not written on leaving it: $(view_problem 100)"
+type_value 200 Return
+sleep 1
+view_is 100 || fail "200, outside 视野's bounds, changed the target: $(view_problem 100)"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after typing into 视野"
+echo "win32 real window test: values typed into 视野 written on Return and on leaving it; one out of bounds refused"
