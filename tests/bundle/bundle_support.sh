@@ -10,6 +10,19 @@ fail() {
   exit 1
 }
 
+# begin_bundle_test NAME TARBALL [FOLDER]: names the test in its messages,
+# makes its scratch folder (open to others to read, with a home folder in
+# it; removed at exit with whatever the test started) and unpacks the
+# bundle there into FOLDER ("apps" unless given).
+begin_bundle_test() {
+  test_name=$1
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bundle-XXXXXX")
+  stop_on_exit "$scratch"
+  chmod 755 "$scratch"
+  mkdir -p "$scratch/home"
+  unpack_bundle "$2" "$scratch/${3:-apps}" || fail "$test_name" "the tarball did not unpack to quorvel-linux-x86_64/"
+}
+
 # unpack_bundle TARBALL FOLDER: unpacks the bundle into FOLDER (made) and
 # sets bundle to the folder it unpacked to.
 unpack_bundle() {
@@ -54,7 +67,12 @@ check_own_copies() {
       "$bundle"/*) from_bundle=$((from_bundle + 1)) ;;
       *)
         from_system=$((from_system + 1))
-        [ ! -e "$bundle/lib/$name" ] || fail "$test_name" "the system's $path is loaded, not the bundle's copy"
+        # The system's file bears its full version (libQt6Core.so.6.4.2),
+        # the bundle's copy its soname (libQt6Core.so.6).
+        while [[ $name == *.so.* ]]; do
+          [ ! -e "$bundle/lib/$name" ] || fail "$test_name" "the system's $path is loaded, not the bundle's copy"
+          name=${name%.*}
+        done
         case $path in */plugins/*) fail "$test_name" "a Qt plugin came from the system: $path" ;; esac
         ;;
     esac

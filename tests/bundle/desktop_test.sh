@@ -15,13 +15,8 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/lib/x11_window.sh"
 source "$here/bundle_support.sh"
-test_name="bundle desktop files"
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bundle-XXXXXX")
-stop_on_exit "$scratch"
-chmod 755 "$scratch"
-# A folder name with a space and a quote: the entries must quote it.
-unpack_bundle "$1" "$scratch/my \$apps" || fail "$test_name" "the tarball did not unpack to quorvel-linux-x86_64/"
+# A folder name with a space and a dollar sign: the entries must quote it.
+begin_bundle_test "bundle desktop files" "$1" "my \$apps"
 home=$scratch/home
 pack="$scratch/存档 包"
 mkdir -p "$home" "$pack"

@@ -11,12 +11,7 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/lib/x11_window.sh"
 source "$here/bundle_support.sh"
-test_name="bundle with the system's Qt hidden"
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bundle-XXXXXX")
-stop_on_exit "$scratch"
-mkdir -p "$scratch/home"
-unpack_bundle "$1" "$scratch/apps" || fail "$test_name" "the tarball did not unpack to quorvel-linux-x86_64/"
+begin_bundle_test "bundle with the system's Qt hidden" "$1"
 : >"$scratch/empty"
 mkdir "$scratch/empty-folder"
 

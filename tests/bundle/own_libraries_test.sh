@@ -10,12 +10,7 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/lib/x11_window.sh"
 source "$here/bundle_support.sh"
-test_name="bundle own libraries"
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bundle-XXXXXX")
-stop_on_exit "$scratch"
-mkdir -p "$scratch/home"
-unpack_bundle "$1" "$scratch/apps" || fail "$test_name" "the tarball did not unpack to quorvel-linux-x86_64/"
+begin_bundle_test "bundle own libraries" "$1"
 
 # --- Every library found, none asking for a newer glibc -------------------------
 elves=$(find "$bundle" -type f \( -name '*.so*' -o -name 'quorvel' -o -name 'quorvel-cli' \))
