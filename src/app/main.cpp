@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     // The desktop entry of install.sh: its icon stands for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
     ui::qt::QtToolkit toolkit;
-    const auto program = app::startInProgramFolder(toolkit, QUORVEL_CONTACT_NUMBER, startTarget, launcher);
+    const auto program =
+        app::startInProgramFolder(toolkit, QUORVEL_CONTACT_NUMBER, startTarget, launcher);
     return toolkit.run();
 }

@@ -17,7 +17,8 @@ std::unique_ptr<Program> startInProgramFolder(ui::Toolkit& toolkit, Text contact
     if (launcher) {
         platform::ProgramLocation location = platform::locationOfPath(*launcher);
         if (!location.fileName.empty() && platform::setCurrentDirectory(location.directory)) {
-            return startProgram(toolkit, std::move(location), std::move(contactNumber), std::move(startTarget));
+            return startProgram(toolkit, std::move(location), std::move(contactNumber),
+                                std::move(startTarget));
         }
     }
     platform::ProgramLocation location = platform::programLocation();

@@ -22,11 +22,20 @@ std::string entryValue(const std::string& value) {
     std::string escaped;
     for (char c : value) {
         switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            case '\t': escaped += "\\t"; break;
-            default: escaped += c;
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -35,16 +44,19 @@ std::string entryValue(const std::string& value) {
 }  // namespace
 
 std::string launcherScript(const std::string& windowProgram) {
-    return std::string(kLauncherHead) +
-           "# Made by quorvel-cli use-profile: starts the Quorvel window on the\n"
-           "# profile named like this file (NAME.ini) in this file's folder.\n"
-           "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
-           "QUORVEL_LAUNCHER=\"$here/$(basename -- \"$0\")\"\n"
-           "export QUORVEL_LAUNCHER\n"
-           "exec " + shellQuoted(windowProgram) + " \"$@\"\n";
+    std::string script(kLauncherHead);
+    script += "# Made by quorvel-cli use-profile: starts the Quorvel window on the\n";
+    script += "# profile named like this file (NAME.ini) in this file's folder.\n";
+    script += "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n";
+    script += "QUORVEL_LAUNCHER=\"$here/$(basename -- \"$0\")\"\n";
+    script += "export QUORVEL_LAUNCHER\n";
+    script += "exec " + shellQuoted(windowProgram) + " \"$@\"\n";
+    return script;
 }
 
-bool isOwnLauncher(std::string_view bytes) { return bytes.substr(0, kLauncherHead.size()) == kLauncherHead; }
+bool isOwnLauncher(std::string_view bytes) {
+    return bytes.substr(0, kLauncherHead.size()) == kLauncherHead;
+}
 
 std::string desktopExecArgument(const std::string& argument) {
     std::string quoted = "\"";
@@ -57,14 +69,12 @@ std::string desktopExecArgument(const std::string& argument) {
 }
 
 std::string desktopEntry(const std::string& name, const std::string& launcher) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" + entryValue(name) + "\n"
-           "Exec=" + entryValue(desktopExecArgument(launcher)) + " %f\n"
-           "Icon=quorvel\n"
-           "Terminal=false\n"
-           "Categories=Utility;\n"
-           "MimeType=application/octet-stream;\n";
+    std::string entry = "[Desktop Entry]\nType=Application\n";
+    entry += "Name=" + entryValue(name) + "\n";
+    entry += "Exec=" + entryValue(desktopExecArgument(launcher)) + " %f\n";
+    entry +=
+        "Icon=quorvel\nTerminal=false\nCategories=Utility;\nMimeType=application/octet-stream;\n";
+    return entry;
 }
 
 Text desktopEntryFileName(const Text& launcherPath) {

@@ -21,7 +21,8 @@ bool writeWhole(const Text& path, std::string_view bytes) {
     std::unique_ptr<SideFile> file = SideFile::open(path, SideFile::Mode::CreateNew);
     if (!file) file = SideFile::open(path, SideFile::Mode::ReadWrite);
     return file && file->setSize(0) == platform::FileFault::None &&
-           file->writeAt(0, bytes) == platform::FileFault::None && file->flush() == platform::FileFault::None;
+           file->writeAt(0, bytes) == platform::FileFault::None &&
+           file->flush() == platform::FileFault::None;
 }
 
 // True when nothing is at `launcher` or a launcher of use-profile's own is.
@@ -40,10 +41,12 @@ bool launcherNameFree(const Text& launcher) {
 
 }  // namespace
 
-int useProfile(const Text& profilePath, const Text& windowProgram, const Text& dataFolder, Console& console) {
+int useProfile(const Text& profilePath, const Text& windowProgram, const Text& dataFolder,
+               Console& console) {
     const Text fullProfile = platform::fullPath(profilePath);
     const platform::ProgramLocation pack = platform::locationOfPath(fullProfile);
-    if (pack.fileName.size() <= kProfileExtension.size() || !pack.fileName.ends_with(kProfileExtension)) {
+    if (pack.fileName.size() <= kProfileExtension.size() ||
+        !pack.fileName.ends_with(kProfileExtension)) {
         console.errorLine(texts::kNotAProfileName + profilePath);
         return kExitBadInput;
     }
@@ -79,8 +82,10 @@ int useProfile(const Text& profilePath, const Text& windowProgram, const Text& d
     const Text shownName = title.empty() ? name : title;
     const Text entryFolder = platform::joinPath(dataFolder, "applications");
     const Text entry = platform::joinPath(entryFolder, desktopEntryFileName(launcher));
-    const std::string entryText = desktopEntry(platform::gbkToUtf8(shownName), platform::gbkToUtf8(launcher));
-    if (platform::createFolders(entryFolder) != platform::FileFault::None || !writeWhole(entry, entryText)) {
+    const std::string entryText =
+        desktopEntry(platform::gbkToUtf8(shownName), platform::gbkToUtf8(launcher));
+    if (platform::createFolders(entryFolder) != platform::FileFault::None ||
+        !writeWhole(entry, entryText)) {
         console.errorLine(texts::kDesktopEntryNotWritten + entry);
         return kExitNotWritten;
     }

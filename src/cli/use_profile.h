@@ -17,6 +17,7 @@ namespace quorvel::cli {
 // launcher or the entry cannot be written (the line says which);
 // kExitBadInput when the profile is missing or its name does not end in
 // ".ini".
-int useProfile(const Text& profilePath, const Text& windowProgram, const Text& dataFolder, Console& console);
+int useProfile(const Text& profilePath, const Text& windowProgram, const Text& dataFolder,
+               Console& console);
 
 }  // namespace quorvel::cli

@@ -57,7 +57,8 @@ TEST_F(ProgramTest, LauncherNamesTheFolderAndTheProfile) {
               gbk("[程序]\r\n标题=包中的配置\r\n文件名=save.bin|*.bin\r\n参数表列数=1\r\n"
                   "[开关]\r\n定位=0\r\n选项1=关|00\r\n选项2=开|01\r\n"));
     writeFile(pack / "save.bin", std::string(1, '\x01'));
-    program = app::startInProgramFolder(toolkit, kContactNumber, std::nullopt, gbkPath(pack / pathFromUtf8("存档")));
+    program = app::startInProgramFolder(toolkit, kContactNumber, std::nullopt,
+                                        gbkPath(pack / pathFromUtf8("存档")));
     EXPECT_EQ(platform::currentDirectory(), gbkPath(pack));
     EXPECT_EQ(utf8(toolkit.caption(form().窗口)), "包中的配置");
     EXPECT_EQ(pathBox(), gbkPath(pack / "save.bin"));

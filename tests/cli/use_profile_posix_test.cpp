@@ -39,15 +39,16 @@ public:
         fs::create_directories(programFolder);
         writeFile(profile, profileBytes);
         writeFile(pack / "X.exe", exeBytes);
-        writeFile(windowProgram, "#!/bin/sh\nprintf '%s|%s' \"$QUORVEL_LAUNCHER\" \"$*\" > \"$0.ran\"\n");
+        writeFile(windowProgram,
+                  "#!/bin/sh\nprintf '%s|%s' \"$QUORVEL_LAUNCHER\" \"$*\" > \"$0.ran\"\n");
         fs::permissions(windowProgram, fs::perms::owner_all);
     }
 
     UseProfileRun run(const fs::path& profilePath, const fs::path& program, const fs::path& data) {
         cli::Console console([](const Text& gbkText) { return utf8(gbkText); });
         UseProfileRun result;
-        result.code = cli::useProfile(gbkPath(profilePath), gbkPath(program), data.empty() ? Text() : gbkPath(data),
-                                      console);
+        result.code = cli::useProfile(gbkPath(profilePath), gbkPath(program),
+                                      data.empty() ? Text() : gbkPath(data), console);
         result.out = console.out();
         result.err = console.err();
         return result;
@@ -87,8 +88,10 @@ TEST_F(UseProfileTest, PlacesARunningLauncherAndTheEntryAndTouchesNothingElse) {
         const UseProfileRun result = run();
         ASSERT_EQ(result.code, cli::kExitOk) << result.err;
         EXPECT_EQ(result.err, "");
-        EXPECT_NE(result.out.find("→ 已放置启动器: " + launcher.string()), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find("→ 已添加桌面菜单项: 存档修改器"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("→ 已放置启动器: " + launcher.string()), std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("→ 已添加桌面菜单项: 存档修改器"), std::string::npos)
+            << result.out;
 
         EXPECT_TRUE(cli::isOwnLauncher(readFile(launcher)));
         EXPECT_EQ(fs::status(launcher).permissions() & fs::perms::all, fs::perms(0755));
@@ -112,8 +115,8 @@ struct Refusal {
     const char* name;
     std::function<void(UseProfileTest&)> arrange;
     int code;
-    const char* line;      // the start of the line on standard error
-    bool launcherPlaced;   // the launcher is there afterwards
+    const char* line;     // the start of the line on standard error
+    bool launcherPlaced;  // the launcher is there afterwards
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
@@ -124,7 +127,8 @@ TEST_P(UseProfileRefusal, SaysWhyAndLeavesThePackAsItWas) {
     const Refusal& refusal = GetParam();
     refusal.arrange(*this);
     const bool hadLauncher = fs::exists(fs::symlink_status(launcher));
-    const std::string before = hadLauncher && fs::is_regular_file(fs::symlink_status(launcher)) ? readFile(launcher) : "";
+    const std::string before =
+        hadLauncher && fs::is_regular_file(fs::symlink_status(launcher)) ? readFile(launcher) : "";
     const UseProfileRun result = run();
     EXPECT_EQ(result.code, refusal.code);
     EXPECT_EQ(result.err.rfind(refusal.line, 0), 0u) << result.err;
@@ -139,10 +143,11 @@ TEST_P(UseProfileRefusal, SaysWhyAndLeavesThePackAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     UseProfile, UseProfileRefusal,
     ::testing::Values(
-        Refusal{"ForeignFileNamedX", [](UseProfileTest& t) { writeFile(t.launcher, "#!/bin/sh\necho mine\n"); },
+        Refusal{"ForeignFileNamedX",
+                [](UseProfileTest& t) { writeFile(t.launcher, "#!/bin/sh\necho mine\n"); },
                 cli::kExitNotWritten, "→ 已有同名文件,不是本程序的启动器,未改动: ", false},
-        Refusal{"FolderNamedX", [](UseProfileTest& t) { fs::create_directory(t.launcher); }, cli::kExitNotWritten,
-                "→ 已有同名文件,不是本程序的启动器,未改动: ", false},
+        Refusal{"FolderNamedX", [](UseProfileTest& t) { fs::create_directory(t.launcher); },
+                cli::kExitNotWritten, "→ 已有同名文件,不是本程序的启动器,未改动: ", false},
         Refusal{"LinkToALauncherNamedX",
                 [](UseProfileTest& t) {
                     writeFile(t.scratch.path() / "elsewhere", cli::launcherScript("/bin/true"));
@@ -151,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                 cli::kExitNotWritten, "→ 已有同名文件,不是本程序的启动器,未改动: ", false},
         Refusal{"WindowProgramMissing", [](UseProfileTest& t) { fs::remove(t.windowProgram); },
                 cli::kExitNotWritten, "→ 找不到窗口程序: ", false},
-        Refusal{"NoUserDataFolder", [](UseProfileTest& t) { t.dataFolder.clear(); }, cli::kExitNotWritten,
-                "→ 找不到用户的数据文件夹(HOME 未设置),未添加桌面菜单项", true}));
+        Refusal{"NoUserDataFolder", [](UseProfileTest& t) { t.dataFolder.clear(); },
+                cli::kExitNotWritten, "→ 找不到用户的数据文件夹(HOME 未设置),未添加桌面菜单项",
+                true}));
 
 TEST_F(UseProfileTest, RefusesAProfileThatIsMissingOrNotNamedIni) {
     writeFile(pack / "X.txt", profileBytes);
@@ -179,7 +185,8 @@ TEST_F(UseProfileTest, RefusesAProfileThatIsMissingOrNotNamedIni) {
 // line says so.
 TEST_F(UseProfileTest, ReadOnlyPackFolderIsRefused) {
     fs::permissions(pack, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
     fs::permissions(dataFolder.parent_path(), fs::perms::all);
     fs::permissions(programFolder, fs::perms::all);
     fs::permissions(windowProgram, fs::perms::all);
@@ -205,7 +212,8 @@ TEST(DesktopExecArgument, QuotesAndEscapesAsTheSpecificationAsks) {
         {"/a\"b/`c`/$d/e\\f", "\"/a\\\"b/\\`c\\`/\\$d/e\\\\f\""},
         {"/100%/X", "\"/100%%/X\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(cli::desktopExecArgument(c.argument), c.quoted) << c.argument;
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::desktopExecArgument(c.argument), c.quoted) << c.argument;
     // In the entry a backslash is escaped once more, and a line end never
     // starts a key of its own.
     const std::string entry = cli::desktopEntry("A\nExec=evil", "/x\\y");
