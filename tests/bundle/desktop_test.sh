@@ -83,7 +83,7 @@ echo "$test_name: use-profile placed the launcher and a valid entry, twice alike
 # --- The launcher starts the window on X.ini --------------------------------------------
 start_xvfb "$scratch" || fail "$test_name" "Xvfb did not start: $(cat "$scratch/xvfb.log")"
 make_clean_env "$home"
-start_program_with / "${clean_env[@]}" "$pack/X"
+start_program_with "$scratch" "${clean_env[@]}" "$pack/X"  # from outside the pack
 wait_for_window "存档包测试" || fail "$test_name" "the launcher brought up no window on X.ini"
 [ "$(readlink "/proc/$window_pid/exe")" = "$bundle/quorvel" ] || fail "$test_name" "the window is not the bundle's quorvel"
 [ "$(readlink "/proc/$window_pid/cwd")" = "$pack" ] || fail "$test_name" "the window works in $(readlink "/proc/$window_pid/cwd")"
