@@ -40,7 +40,7 @@ case ${1:-} in
   *) echo "用法: ./install.sh [--remove]" >&2; exit 3 ;;
 esac
 
-# Exec's argument quoted as the Desktop Entry Specification asks: in double
+# Exec's argument quoted as freedesktop.org's desktop entry rules ask: in double
 # quotes with \ " ` $ escaped, % doubled, and every \ escaped once more for
 # the entry's own string rule.
 quoted=$(printf '%s' "$here/quorvel" | sed -e 's/[\\"`$]/\\&/g' -e 's/%/%%/g' -e 's/\\/\\\\/g')

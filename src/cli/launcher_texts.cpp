@@ -17,7 +17,7 @@ std::string shellQuoted(const std::string& text) {
 }
 
 // Returns `value` as a desktop entry's string value: a backslash and the
-// control characters the specification names escaped.
+// control characters freedesktop.org's desktop entry rules name escaped.
 std::string entryValue(const std::string& value) {
     std::string escaped;
     for (char c : value) {

@@ -22,7 +22,7 @@ std::string launcherScript(const std::string& windowProgram);
 bool isOwnLauncher(std::string_view bytes);
 
 // Returns `argument` as one argument of a desktop entry's Exec key, quoted
-// and escaped as the Desktop Entry Specification asks (a "%" doubled).
+// and escaped as freedesktop.org's desktop entry rules ask (a "%" doubled).
 std::string desktopExecArgument(const std::string& argument);
 
 // Returns a desktop entry, shown as `name`, that runs `launcher` (a full

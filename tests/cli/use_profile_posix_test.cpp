@@ -203,7 +203,7 @@ TEST_F(UseProfileTest, ReadOnlyPackFolderIsRefused) {
     EXPECT_TRUE(entries().empty());
 }
 
-TEST(DesktopExecArgument, QuotesAndEscapesAsTheSpecificationAsks) {
+TEST(DesktopExecArgument, QuotesAndEscapesAsTheDesktopEntryRulesAsk) {
     const struct {
         std::string argument, quoted;
     } cases[] = {
