@@ -20,6 +20,11 @@ packages=(
   libz-mingw-w64-dev         # Adler-32 for it
   wine64 wine                # runs the Windows tests (GoogleTest is built from libgtest-dev's sources)
   pngcheck xz-utils python3  # independent checkers of the digests a pick writes (PNG, xz, zlib)
+  qt6-wayland                # the Wayland platform the Linux bundle carries
+  patchelf                   # the bundle's RPATH
+  librsvg2-bin icoutils      # the icon drawn to PNG sizes, and packed as the .exe's icon
+  desktop-file-utils         # desktop-file-validate for the bundle's desktop entries
+  bubblewrap                 # the bundle run with the system's Qt hidden, where unshare is refused
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test under both
 # presets: `default` (optimised) and `asan` (AddressSanitizer + UBSan);
-# then cross-compiles the program and its tests for Windows and runs the
-# tests under Wine (`windows`), and fuzzes briefly.
+# the `default` run also packs the Linux bundle from its build and tests it
+# (tests/bundle). Then cross-compiles the program and its tests for Windows
+# and runs the tests under Wine (`windows`), and fuzzes briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -12,7 +12,15 @@ std::unique_ptr<Program> startProgram(ui::Toolkit& toolkit, platform::ProgramLoc
 }
 
 std::unique_ptr<Program> startInProgramFolder(ui::Toolkit& toolkit, Text contactNumber,
-                                              std::optional<Text> startTarget) {
+                                              std::optional<Text> startTarget,
+                                              std::optional<Text> launcher) {
+    if (launcher) {
+        platform::ProgramLocation location = platform::locationOfPath(*launcher);
+        if (!location.fileName.empty() && platform::setCurrentDirectory(location.directory)) {
+            return startProgram(toolkit, std::move(location), std::move(contactNumber),
+                                std::move(startTarget));
+        }
+    }
     platform::ProgramLocation location = platform::programLocation();
     platform::enterProgramDirectory();
     return startProgram(toolkit, std::move(location), std::move(contactNumber), std::move(startTarget));

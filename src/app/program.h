@@ -32,8 +32,13 @@ std::unique_ptr<Program> startProgram(ui::Toolkit& toolkit, platform::ProgramLoc
 // place, makes its folder the current one (the profile is found there),
 // then starts the program as startProgram does. `startTarget` must be a
 // full path already: a relative one would now name a file in the
-// program's folder.
+// program's folder. A `launcher` (the full GBK path of the file the
+// program was started through, as a launcher made by `quorvel-cli
+// use-profile` gives it) takes the program's place: its folder becomes the
+// current one and its name names the profile; when that folder cannot be
+// entered, the program's own place is taken as without it.
 std::unique_ptr<Program> startInProgramFolder(ui::Toolkit& toolkit, Text contactNumber,
-                                              std::optional<Text> startTarget);
+                                              std::optional<Text> startTarget,
+                                              std::optional<Text> launcher = std::nullopt);
 
 }  // namespace quorvel::app

@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"restore", texts::kRestoreHelp, runRestore},
     {"find-checksum", texts::kFindChecksumHelp, runFindChecksum},
     {"learn", texts::kLearnHelp, runLearn},
+    {"use-profile", texts::kUseProfileHelp, runUseProfile},
 };
 
 }  // namespace

@@ -34,6 +34,10 @@ inline constexpr int kExitBusy = 5;
 // wrong command line or samples that cannot be compared.
 inline constexpr int kExitNotFound = 1;
 inline constexpr int kExitSampleProblem = 2;
+// use-profile: kExitOk when the launcher and the desktop entry are in
+// place, kExitNotWritten when a foreign file holds the launcher's name or
+// a file could not be written, kExitBadInput for a wrong command line or
+// profile (and on Windows, where a pack runs as it is).
 
 // Runs the command line `args` (without the program's name), printing to
 // `console`; returns the exit code. A wrong command line prints the usage.
@@ -52,5 +56,6 @@ int runUndo(const Arguments& args, Console& console);
 int runRestore(const Arguments& args, Console& console);
 int runFindChecksum(const Arguments& args, Console& console);
 int runLearn(const Arguments& args, Console& console);
+int runUseProfile(const Arguments& args, Console& console);
 
 }  // namespace quorvel::cli

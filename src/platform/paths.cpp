@@ -1,5 +1,6 @@
 // Path texts the same on every system: joining with the port's separator,
-// the profile's name by the Windows rule, and separators in GBK text.
+// splitting a path into folder and name, the profile's name by the Windows
+// rule, and separators in GBK text.
 
 #include "platform/gbk_separator.h"
 #include "platform/platform.h"
@@ -13,6 +14,16 @@ Text joinPath(const Text& directory, const Text& name) {
     joined += pathSeparator();
     joined += name;
     return joined;
+}
+
+ProgramLocation locationOfPath(const Text& path) {
+    const std::size_t cut = lastGbkSeparator(path, pathSeparator());
+    if (cut == Text::npos) return {};
+    const bool atDriveRoot = cut == 2 && path[1] == ':';
+    ProgramLocation location;
+    location.directory = path.substr(0, cut == 0 || atDriveRoot ? cut + 1 : cut);
+    location.fileName = path.substr(cut + 1);
+    return location;
 }
 
 Text windowsProfileFileName(const Text& programFileName) {

@@ -31,6 +31,11 @@ struct ProgramLocation {
 // gives it: a folder whose name GBK lacks by its short 8.3 name.
 ProgramLocation programLocation();
 
+// Returns the folder and file name of the full path `path` as
+// programLocation gives them (a root keeps its separator); empty texts when
+// `path` has no separator.
+ProgramLocation locationOfPath(const Text& path);
+
 // Makes the running program's folder the current directory through the
 // system's own path (the wide one on Windows), so that it works even for a
 // folder that has no GBK name at all; false when refused. Entries call it

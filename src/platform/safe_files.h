@@ -29,6 +29,11 @@ enum class EntryKind {
 // Returns what the last part of `path` names, without following a link.
 EntryKind entryKind(const Text& path);
 
+// Returns this user's own data folder: $XDG_DATA_HOME, or ~/.local/share
+// when it is unset or relative, on POSIX; %LOCALAPPDATA% on Windows; empty
+// when the system names no such folder. The folder is not created here.
+Text userDataFolder();
+
 // Returns the folder this user's backups go to when no other place takes
 // them: $XDG_DATA_HOME/quorvel/backups (or ~/.local/share/...) on POSIX,
 // %LOCALAPPDATA%\Quorvel\backups on Windows; empty when the system names no
@@ -43,6 +48,11 @@ FileFault createFolders(const Text& path);
 // nothing changes), and makes the new name durable. A link is renamed as
 // the link itself. Other failures leave `from` as it was.
 FileFault renameNoReplace(const Text& from, const Text& to);
+
+// Lets everyone who may read the regular file at `path` run it too, and
+// only its owner write it (mode 0755 on POSIX; Windows has no such mark,
+// and true is returned there); false when refused.
+bool makeRunnable(const Text& path);
 
 // Removes the entry at `path` (a link itself, never what it leads to);
 // true when it is gone afterwards (also when it was never there). Refuses

@@ -77,18 +77,18 @@ EntryKind entryKind(const Text& path) {
     return EntryKind::Other;
 }
 
-Text userBackupFolder() {
+Text userDataFolder() {
     const char* dataHome = getenv("XDG_DATA_HOME");
-    std::string base;
     // The XDG rule: a relative value is to be ignored.
-    if (dataHome != nullptr && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char* home = getenv("HOME");
-        if (home == nullptr || home[0] != '/') return Text();
-        base = std::string(home) + "/.local/share";
-    }
-    return utf8ToGbk(base + "/quorvel/backups");
+    if (dataHome != nullptr && dataHome[0] == '/') return utf8ToGbk(dataHome);
+    const char* home = getenv("HOME");
+    if (home == nullptr || home[0] != '/') return Text();
+    return utf8ToGbk(std::string(home) + "/.local/share");
+}
+
+Text userBackupFolder() {
+    const Text data = userDataFolder();
+    return data.empty() ? Text() : data + "/quorvel/backups";
 }
 
 FileFault createFolders(const Text& path) {
@@ -116,6 +116,10 @@ FileFault renameNoReplace(const Text& from, const Text& to) {
     }
     flushFolder(split(target).folder);
     return FileFault::None;
+}
+
+bool makeRunnable(const Text& path) {
+    return fchmodat(AT_FDCWD, gbkToUtf8(path).c_str(), 0755, 0) == 0;
 }
 
 bool removeFile(const Text& path) {

@@ -56,7 +56,7 @@ EntryKind entryKind(const Text& path) {
     return EntryKind::File;
 }
 
-Text userBackupFolder() {
+Text userDataFolder() {
     const DWORD needed = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
     if (needed == 0) return Text();
     std::wstring folder(needed, L'\0');
@@ -64,10 +64,17 @@ Text userBackupFolder() {
     if (got == 0 || got >= needed) return Text();
     folder.resize(got);
     bool lossless = false;
-    const Text gbk = windows::wideToGbk(folder + L"\\Quorvel\\backups", &lossless);
+    const Text gbk = windows::wideToGbk(folder, &lossless);
     // A folder with no GBK name could not be named again through the program's texts.
     return lossless ? gbk : Text();
 }
+
+Text userBackupFolder() {
+    const Text data = userDataFolder();
+    return data.empty() ? Text() : data + "\\Quorvel\\backups";
+}
+
+bool makeRunnable(const Text& path) { return fileExists(path); }
 
 FileFault createFolders(const Text& path) {
     const std::wstring wide = windows::gbkToWide(path);

@@ -49,6 +49,30 @@ TEST_F(ProgramTest, WorkedExampleShowsItsCaptionGridAndColours) {
     EXPECT_TRUE(toolkit.windowShown());
 }
 
+// A launcher of use-profile names itself: the program takes its folder
+// and name as its own, and reads NAME.ini there. A launcher whose folder is
+// gone leaves the program's own place, as a start without one has it.
+TEST_F(ProgramTest, LauncherNamesTheFolderAndTheProfile) {
+    const std::filesystem::path pack = dir.path() / pathFromUtf8("存档包");
+    std::filesystem::create_directory(pack);
+    writeFile(pack / pathFromUtf8("存档.ini"),
+              gbk("[程序]\r\n标题=包中的配置\r\n文件名=save.bin|*.bin\r\n参数表列数=1\r\n"
+                  "[开关]\r\n定位=0\r\n选项1=关|00\r\n选项2=开|01\r\n"));
+    writeFile(pack / "save.bin", std::string(1, '\x01'));
+    program = app::startInProgramFolder(toolkit, kContactNumber, std::nullopt,
+                                        gbkPath(pack / pathFromUtf8("存档")));
+    EXPECT_EQ(platform::currentDirectory(), gbkPath(pack));
+    EXPECT_EQ(utf8(toolkit.caption(form().窗口)), "包中的配置");
+    EXPECT_EQ(pathBox(), gbkPath(pack / "save.bin"));
+    EXPECT_EQ(selection(1), 1);
+
+    ui::HeadlessToolkit otherToolkit;
+    const auto gone = app::startInProgramFolder(otherToolkit, kContactNumber, std::nullopt,
+                                                gbkPath(dir.path() / "missing" / "game"));
+    EXPECT_EQ(platform::currentDirectory(), platform::programLocation().directory);
+    EXPECT_EQ(gone->state.session.program.fileName, platform::programLocation().fileName);
+}
+
 TEST_F(ProgramTest, RefusedDropTargetShowsMessageBoxAndStops) {
     writeProfileBytes(demoFile("quorvel.ini"));
     toolkit.setDropTargetAnswer(false);

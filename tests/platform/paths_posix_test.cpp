@@ -15,6 +15,23 @@ TEST(JoinPath, AlwaysAddsTheSeparator) {
     EXPECT_EQ(joinPath(gbk("/数据"), gbk("存档.dat")), gbk("/数据/存档.dat"));
 }
 
+TEST(LocationOfPath, SplitsAtTheLastSlashAndARootKeepsIt) {
+    const struct {
+        std::string path, directory, fileName;
+    } cases[] = {
+        {"/opt/packs/game", "/opt/packs", "game"},
+        {gbk("/数据/存档包/存档"), gbk("/数据/存档包"), gbk("存档")},
+        {"/game", "/", "game"},
+        {"/opt/packs/", "/opt/packs", ""},
+        {"game", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramLocation location = locationOfPath(c.path);
+        EXPECT_EQ(location.directory, c.directory) << c.path;
+        EXPECT_EQ(location.fileName, c.fileName) << c.path;
+    }
+}
+
 TEST(ProfileFileName, AddsIniToTheProgramNameOnThisSystem) {
     EXPECT_EQ(profileFileName("quorvel"), "quorvel.ini");
     EXPECT_EQ(profileFileName("tool.exe"), "tool.exe.ini");

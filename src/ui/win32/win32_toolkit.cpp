@@ -49,6 +49,8 @@ void registerClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
     cls.lpfnWndProc = procedure;
     cls.hInstance = instance();
     cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // The program's icon, resource 1 of quorvel.rc; none in a test program.
+    cls.hIcon = LoadIconW(instance(), MAKEINTRESOURCEW(1));
     cls.hbrBackground = background;
     cls.lpszClassName = name;
     RegisterClassExW(&cls);
