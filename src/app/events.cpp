@@ -167,7 +167,10 @@ void undoLastPick(AppState& state) {
 
 void restoreOriginal(AppState& state) {
     ui::Toolkit& toolkit = state.toolkit;
-    if (!toolkit.askYesNo(texts::kConfirmRestore, texts::kConfirmTitle)) return;
+    // Without a backup of its own there is nothing to ask about: the
+    // restore says why at once.
+    const bool hasBackup = !patching::backupLocation(state.session).empty();
+    if (hasBackup && !toolkit.askYesNo(texts::kConfirmRestore, texts::kConfirmTitle)) return;
     WindowProgress progress(state);
     const auto profile = state.session.profiles.read(state.session.profilePath);
     showOutcome(state, patching::restoreOriginal(state.session, *profile));

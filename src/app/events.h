@@ -40,7 +40,8 @@ void copyLog(AppState& state);
 // the core answers.
 void undoLastPick(AppState& state);
 
-// Asks the user, then puts the open target's original back from its backup.
+// Asks the user, then puts the open target's original back from its
+// backup; without a backup (or a target) asks nothing and logs why.
 void restoreOriginal(AppState& state);
 
 // Opens the system's file browser on the open target's backup folder; logs

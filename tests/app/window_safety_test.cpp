@@ -89,6 +89,22 @@ TEST_F(WindowSafety, RestoreAsksFirstAndPutsTheOriginalBackOnlyOnYes) {
     EXPECT_EQ(lastLine(), kNothingToUndo) << "the original has no picks to undo";
 }
 
+TEST_F(WindowSafety, RestoreWithoutABackupSaysSoAtOnceAndAsksNothing) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    chooseFromMenu(gbk("还原原始文件"));
+    EXPECT_TRUE(toolkit.questionsAsked().empty());
+    EXPECT_EQ(lastLine(), kNoBackupFound);
+    EXPECT_EQ(target(), original);
+
+    // A .bak no journal of this file vouches for is not the program's.
+    writeTarget("target.bin.bak", "someone else's");
+    chooseFromMenu(gbk("还原原始文件"));
+    EXPECT_TRUE(toolkit.questionsAsked().empty());
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(target("target.bin.bak"), "someone else's");
+}
+
 TEST_F(WindowSafety, TheBackupFolderIsShownOnceThereIsABackup) {
     startWith(safetyOriginal());
     chooseFromMenu(gbk("打开备份所在文件夹"));
