@@ -33,8 +33,11 @@ bool startOnTarget(Session& session, const profile::Profile& profile, Outcome& o
     return checkTargetOnDisk(session, outcome) != TargetOnDisk::Stop;
 }
 
-// Undoes the last pick the held target's own journal records.
-void undoLastPick(TargetHold& hold, platform::Target& target, Outcome& outcome) {
+// Undoes the last pick the held target's own journal records, then
+// applies the profile's checksum rules to the bytes put back: another
+// program may have changed covered bytes since the pick.
+void undoLastPick(TargetHold& hold, Session& session, const profile::Profile& profile, Outcome& outcome) {
+    platform::Target& target = *session.target;
     OwnJournal* own = hold.journal();
     if (own == nullptr || !own->history.lastPick || own->history.unfinished != journal::Unfinished::Nothing) {
         outcome.logLines.push_back(texts::kNothingToUndo);
@@ -47,6 +50,8 @@ void undoLastPick(TargetHold& hold, platform::Target& target, Outcome& outcome) 
         // The undo's record stays: the next writer completes the undo.
         outcome.logLines.push_back(texts::kUndoFailed);
     } else {
+        fixChecksum(session, profile, static_cast<std::int32_t>(target.length()), outcome);
+        target.flush();
         // Should this cut fail, the next writer repeats the undo, which gives the same bytes.
         hold.cut(pick.at);
         outcome.logLines.push_back(texts::kUndone + pick.begun.description);
@@ -96,7 +101,7 @@ Outcome undoLastChange(Session& session, const profile::Profile& profile) {
         TargetHold hold(session, outcome);
         outcome.status = statusOfHold(hold);
         if (hold.held() && !hold.finishedInterrupted() && !hold.repairFailed()) {
-            undoLastPick(hold, *session.target, outcome);
+            undoLastPick(hold, session, profile, outcome);
         }
     }
     showWhatTheTargetHolds(session, profile, outcome);

@@ -11,8 +11,10 @@
 namespace quorvel::patching {
 
 // Puts back the bytes and the length that the last pick of the open target
-// changed (the one before it on the next call, and so on), logs what it
-// undid and gives the selections a probe finds. Changes nothing, and says
+// changed (the one before it on the next call, and so on), applies the
+// profile's checksum rules to them as a pick does (bytes outside the pick
+// may have changed since), logs what it undid and gives the selections a
+// probe finds. Changes nothing, and says
 // why, when no target is open, another writer holds it, nothing is left to
 // undo, or the target no longer holds what that pick left (another program
 // changed it). A change another run left half done is taken back first,

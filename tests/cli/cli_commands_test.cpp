@@ -188,6 +188,10 @@ TEST_F(CliTest, UndoTakesBackEachPickInTurn) {
     ASSERT_EQ(runCli({"apply", profile, target, "1", "2"}).code, cli::kExitOk);
     const std::string afterFirst = dir.read("t.bin");
     ASSERT_EQ(runCli({"apply", profile, target, "1", "1"}).code, cli::kExitOk);
+    // The original's stale digest does not come back: undo applies the
+    // rule, whose range (0x20 on) no pick touched.
+    std::string original = countingBytes(0x40);
+    original.replace(0x1C, 4, afterFirst.substr(0x1C, 4));
 
     struct Step {
         int code;
@@ -195,8 +199,8 @@ TEST_F(CliTest, UndoTakesBackEachPickInTurn) {
         std::string bytes;  // the target afterwards
     };
     for (const Step& step : {Step{cli::kExitOk, "→ 已撤销修改: 甲  [关]", afterFirst},
-                             Step{cli::kExitOk, "→ 已撤销修改: 甲  [开]", countingBytes(0x40)},
-                             Step{cli::kExitNotWritten, "→ 没有可撤销的修改!", countingBytes(0x40)}}) {
+                             Step{cli::kExitOk, "→ 已撤销修改: 甲  [开]", original},
+                             Step{cli::kExitNotWritten, "→ 没有可撤销的修改!", original}}) {
         const CliRun run = runCli({"undo", profile, target});
         EXPECT_EQ(run.code, step.code) << utf8(run.out);
         ASSERT_FALSE(run.outLines().empty());

@@ -111,6 +111,22 @@ TEST_F(SafetyTest, UndoRefusesWhenAnotherProgramChangedTheTarget) {
     EXPECT_EQ(target(), changed);
 }
 
+// Another program (the game) changed a byte the digest covers, outside the
+// pick, and left the digest as it was: the undone file carries the digest
+// of what it holds, not the pick's old one.
+TEST_F(SafetyTest, UndoLeavesTheDigestOfWhatTheFileHolds) {
+    const std::string original = safetyOriginal();
+    startWith(original);
+    pick(1, 2);
+    std::string changed = target();
+    changed[0x20] = '\x77';
+    rewriteTarget("target.bin", changed);
+    EXPECT_EQ(linesOf(undo()), std::vector<std::string>{kUndone + "A  [b]"});
+    std::string expected = original;
+    expected[0x20] = '\x77';
+    EXPECT_EQ(target(), withCrc(expected));
+}
+
 TEST_F(SafetyTest, UndoAndRestoreWithoutATargetAskToOpenOne) {
     writeProfile(kSafetyProfile);
     start();

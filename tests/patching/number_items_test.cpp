@@ -49,7 +49,8 @@ TEST_F(NumberItemTest, ATypedValueIsWrittenAsAPickWithItsDigestAndUndo) {
 
     undo();
     undo();
-    EXPECT_EQ(target("t.bin"), before);
+    // The bytes come back with the digest the rule gives, not the stale one.
+    EXPECT_EQ(target("t.bin"), before.substr(0, 0x2C) + after.substr(0x2C));
 }
 
 TEST_F(NumberItemTest, ValuesTheItemDoesNotTakeWriteNothingAndGiveTheBounds) {
