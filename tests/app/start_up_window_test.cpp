@@ -53,6 +53,9 @@ TEST_F(ProgramTest, WorkedExampleShowsItsCaptionGridAndColours) {
 // and name as its own, and reads NAME.ini there. A launcher whose folder is
 // gone leaves the program's own place, as a start without one has it.
 TEST_F(ProgramTest, LauncherNamesTheFolderAndTheProfile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "launchers are made for the Linux window only";
+#endif
     const std::filesystem::path pack = dir.path() / pathFromUtf8("存档包");
     std::filesystem::create_directory(pack);
     writeFile(pack / pathFromUtf8("存档.ini"),

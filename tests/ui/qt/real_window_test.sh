@@ -90,25 +90,11 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"
 echo "real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
 
 # --- Type values into 视野, the demo's number item (u16, 60 to 120) ----------------
-# Its field stands at 281, 57 (60 x 20) in 参数设置, the arrow at its right end.
-# type_value TEXT KEYS...: clicks into the field, clears it, types TEXT and
-# presses KEYS (none: the caller moves the focus).
-type_value() {
-  xdotool mousemove --window "$window" $((8 + 281 + 15)) $((66 + 57 + 10)) click 1
-  sleep 0.2
-  xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
-  xdotool type --delay 20 "$1"
-  shift
-  [ $# -eq 0 ] || xdotool key "$@"
-}
-# The log panel stands at 2, 7 (350 x 58) in its group, at 8, 128 plus the
-# grid's second row (36).
-click_log_panel() { xdotool mousemove --window "$window" $((8 + 2 + 175)) $((128 + 36 + 7 + 29)) click 1; }
+source "$(dirname "$0")/../number_item_steps.sh"
 value_is() { [ "$(hex_at "$target" $((0x16)) 2)" = "$1" ]; }
 type_value 99 Return
 wait_until 100 value_is 6300 || fail "99 typed into 视野 was not written: 0x16 holds $(hex_at "$target" $((0x16)) 2)"
 type_value 100
-# A click on the log panel takes the focus from the field.
 click_log_panel
 wait_until 100 value_is 6400 || fail "100 typed into 视野 was not written on leaving it: 0x16 holds $(hex_at "$target" $((0x16)) 2)"
 type_value 200 Return

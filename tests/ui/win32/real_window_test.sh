@@ -58,24 +58,13 @@ echo "win32 real window test: label 画面模式 has $label_colours colours, ink
 [ "$width" -ge $((3 * height)) ] || fail "the label's ink is ${width}x${height}: not four full-width characters"
 
 # --- Type values into 视野, the demo's number item (u16, 60 to 120) ----------------
-# Its field stands at 281, 57 (60 x 20) in 参数设置, the arrow at its right end.
-# type_value TEXT KEYS...: clicks into the field, clears it, types TEXT and
-# presses KEYS (none: the caller moves the focus).
-type_value() {
-  xdotool mousemove --window "$window" $((8 + 281 + 15)) $((66 + 57 + 10)) click 1
-  sleep 0.3
-  xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
-  xdotool type --delay 30 "$1"
-  shift
-  [ $# -eq 0 ] || xdotool key "$@"
-}
+source "$here/../number_item_steps.sh"
 view_is() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" "$1" >/dev/null 2>&1; }
 view_problem() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" "$1" 2>&1; }
 type_value 99 Return
 wait_until 100 view_is 99 || fail "99 typed into 视野 was not written: $(view_problem 99)"
 type_value 100
-# A click on the log panel (2, 7 in its group, at 8, 128 + 36) takes the focus.
-xdotool mousemove --window "$window" $((8 + 2 + 175)) $((128 + 36 + 7 + 29)) click 1
+click_log_panel
 wait_until 100 view_is 100 || fail "100 typed into 视野 was not written on leaving it: $(view_problem 100)"
 type_value 200 Return
 sleep 1
