@@ -2,11 +2,11 @@
 
 #include "cli/cli.h"
 
-#include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "cli/cli_texts.h"
+#include "platform/console_text.h"
 
 namespace quorvel::cli {
 namespace {
@@ -38,8 +38,7 @@ std::function<void(const Text&)> terminalProgressLine(Console::Encoder encode) {
         if (width < *shownWidth) line += std::string(*shownWidth - width, ' ');
         if (gbk.empty()) line += "\r";
         *shownWidth = gbk.empty() ? 0 : width;
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
+        platform::writeStandardStream(platform::StandardStream::Error, line);
     };
 }
 

@@ -1,6 +1,5 @@
 // quorvel-cli's entry on POSIX: the arguments come as the system's UTF-8
 // bytes and are taken as GBK; the output goes out as UTF-8.
-#include <cstdio>
 #include <vector>
 
 #include "cli/cli.h"
@@ -18,7 +17,7 @@ int main(int argc, char** argv) {
     cli::Console console(platform::consoleText);
     if (platform::standardErrorIsTerminal()) console.setProgressShower(cli::terminalProgressLine(platform::consoleText));
     const int code = cli::runCommandLine(args, console);
-    std::fwrite(console.out().data(), 1, console.out().size(), stdout);
-    std::fwrite(console.err().data(), 1, console.err().size(), stderr);
+    platform::writeStandardStream(platform::StandardStream::Output, console.out());
+    platform::writeStandardStream(platform::StandardStream::Error, console.err());
     return code;
 }

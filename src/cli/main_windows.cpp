@@ -1,8 +1,7 @@
 // quorvel-cli's entry on Windows: the arguments come as UTF-16 and are
 // taken as the window takes a dropped path (gbkPathOfWide: a name GBK
 // lacks by its short form, else with "?", which opens nothing); the output
-// goes out in the console's code page.
-#include <cstdio>
+// goes to a console through the wide console API, elsewhere as UTF-8.
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
     cli::Console console(platform::consoleText);
     if (platform::standardErrorIsTerminal()) console.setProgressShower(cli::terminalProgressLine(platform::consoleText));
     const int code = cli::runCommandLine(args, console);
-    std::fwrite(console.out().data(), 1, console.out().size(), stdout);
-    std::fwrite(console.err().data(), 1, console.err().size(), stderr);
+    platform::writeStandardStream(platform::StandardStream::Output, console.out());
+    platform::writeStandardStream(platform::StandardStream::Error, console.err());
     return code;
 }

@@ -4,17 +4,24 @@
 // the window program's port is left as it is.
 
 #include <string>
+#include <string_view>
 
 #include "convert/text.h"
 
 namespace quorvel::platform {
 
-// Returns `gbk` in the encoding the console shows: UTF-8 on POSIX; on
-// Windows the console's output code page (GetConsoleOutputCP), through
-// UTF-16, code page 936 named explicitly for the GBK side; a character the
-// console's page lacks becomes "?", a byte sequence that is no GBK
-// character U+FFFD (or its page's stand-in).
+// Returns `gbk` as UTF-8, what a command-line program's output is made of:
+// code page 936 named explicitly for the GBK side; a byte sequence that is
+// no GBK character becomes U+FFFD.
 std::string consoleText(const Text& gbk);
+
+enum class StandardStream { Output, Error };
+
+// Writes `utf8` to the standard stream: to a Windows console through the
+// wide console API (any code page shows it, where the font has the
+// characters); elsewhere (a file, a pipe, a POSIX terminal) as UTF-8 bytes.
+// Returns false when the stream took less than all of it.
+bool writeStandardStream(StandardStream stream, std::string_view utf8);
 
 // Returns true when the standard error stream goes to a terminal (a
 // console window on Windows), where a progress line may be redrawn.

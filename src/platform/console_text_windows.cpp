@@ -1,9 +1,13 @@
 // Console texts on Windows: GBK to UTF-16 through code page 936, then to
-// the console's output code page, whatever the system's ANSI page is.
+// UTF-8, whatever the system's ANSI page and the console's code page are;
+// a console is written wide, so that it shows the text in any code page.
 
 #include "platform/console_text_windows.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <string>
 
 #include "platform/code_page_windows.h"
 #include "platform/console_text.h"
@@ -26,11 +30,32 @@ std::string gbkInCodePage(const Text& gbk, unsigned page) {
 
 }  // namespace windows
 
-std::string consoleText(const Text& gbk) {
-    // Without a console (output to a file or a pipe from a program started
-    // without one) the answer is 0: UTF-8 then, as tools reading it expect.
-    const UINT page = GetConsoleOutputCP();
-    return windows::gbkInCodePage(gbk, page == 0 ? CP_UTF8 : page);
+std::string consoleText(const Text& gbk) { return windows::gbkInCodePage(gbk, CP_UTF8); }
+
+bool writeStandardStream(StandardStream stream, std::string_view utf8) {
+    HANDLE handle = GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    if (utf8.empty()) return true;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0) {
+        const int length = static_cast<int>(utf8.size());
+        const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+        if (wideLength <= 0) return false;
+        std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), wideLength);
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0 &&
+               written == wide.size();
+    }
+    // A file or a pipe takes the UTF-8 bytes as they are.
+    std::size_t done = 0;
+    while (done < utf8.size()) {
+        DWORD written = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(utf8.size() - done, 1u << 20));
+        if (WriteFile(handle, utf8.data() + done, piece, &written, nullptr) == 0 || written == 0) return false;
+        done += written;
+    }
+    return true;
 }
 
 bool standardErrorIsTerminal() {

@@ -1,5 +1,5 @@
-// Texts for the console on Windows: in the console's output code page,
-// whatever the system's ANSI page; UTF-8 when there is no console.
+// Texts for the console on Windows: UTF-8 whatever the system's ANSI page
+// and the console's code page (a console is written wide).
 #include "platform/console_text_windows.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,8 @@ TEST(ConsoleTextWindows, InEachCodePage) {
     EXPECT_EQ(platform::windows::gbkInCodePage(gbk("定位 ok"), 1252), "?? ok");
 }
 
-TEST(ConsoleTextWindows, FollowsTheConsole) {
-    const UINT page = GetConsoleOutputCP();
-    const std::string text = gbk("→ 定位");
-    EXPECT_EQ(platform::consoleText(text),
-              platform::windows::gbkInCodePage(text, page == 0 ? CP_UTF8 : page));
+TEST(ConsoleTextWindows, IsUtf8WhateverTheConsolesCodePage) {
+    EXPECT_EQ(platform::consoleText(gbk("→ 定位")), "→ 定位");
 }
 
 }  // namespace
