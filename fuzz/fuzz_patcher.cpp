@@ -9,6 +9,9 @@
 //    at its location and inside the checksum's destination range, never
 //    shrinks it, and grows it only where those ranges pass its end; and it
 //    leaves exactly the bytes and the log line the rules give;
+//  * a value typed in a number item's drop-down is a pick of the bytes
+//    that store it, or a refusal line that writes nothing; afterwards the
+//    field shows the entry or the number the target holds;
 //  * nothing else in the folder is touched.
 // Input layout (FuzzedDataProvider): the profile text, the target's bytes,
 // then the steps (a step that edits the profile takes its text from the
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +116,7 @@ public:
         QUORVEL_FUZZ_CHECK(session().itemNames == items_, "item count");
         QUORVEL_FUZZ_CHECK(program_->state.grid.itemDropDowns.size() == items_.size(), "one drop-down per item");
         selections_.assign(items_.size(), -1);
+        texts_.assign(items_.size(), Text());
         for (std::size_t k = 0; k < items_.size(); ++k) {
             const int options =
                 profile::countOptions(pathText(f.profile), items_[k], keys::kOptionPrefix);
@@ -153,95 +158,57 @@ public:
     // Accepts `entry` in the item's list; -1 accepts in an empty list (the
     // event then names option 0, which no item has).
     void pick(std::size_t item, int entry) {
-        const Folder& f = folder();
-        Model model(pathText(f.profile));
+        const Model model(pathText(folder().profile));
         const ui::Component list = dropDown(item);
-        const ByteString before = file_;
-        const std::size_t linesBefore = drawn();
-        const bool pathBoxEmpty = toolkit_.text(toolkit_.form().编辑框1).empty();
-
-        // What the rules give, from the profile text.
-        const Text& section = items_[item];
-        const int optionNumber = entry + 1;
-        const convert::Location location =
-            convert::parseLocation(convert::toHalfWidth(model.value(section, keys::kLocation)));
-        const Option option = optionNumber >= 1 ? model.option(section, optionNumber) : Option{};
-        const std::optional<ByteString> bytes =
-            option.hasByteText ? convert::strictHexToBytes(option.byteText) : std::nullopt;
-        std::vector<Range> allowed;
-        if (bytes && location.offset >= 0) {
-            allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
-        }
-        const auto oldEnd = static_cast<std::int64_t>(before.size());
-        const bool rangeChecked = !pathBoxEmpty && loaded_ && location.value < static_cast<double>(before.size());
-        // The plan: the option's bytes taken as written, every rule after
-        // them; whether anything is to be written decides the backup.
-        const bool optionPlanned = location.offset != 0 && bytes && !bytes->empty();
-        ByteString planned = before;
-        if (optionPlanned) quorvel::fuzz::writeAt(planned, location.offset, *bytes);
-        const Model::RulesDone plan = model.applyRules(planned, oldEnd, false);
-        // The digests land where the rules say, over the file as the option's
-        // write (made or refused) leaves it.
-        ByteString expected = before;
-        const bool optionWritten = rangeChecked && location.offset != 0 && bytes &&
-                                   quorvel::fuzz::writable(location.offset, bytes->size());
-        if (optionWritten) quorvel::fuzz::writeAt(expected, location.offset, *bytes);
-        const Model::RulesDone digests =
-            rangeChecked ? model.applyRules(expected, oldEnd, true) : Model::RulesDone{};
-        allowed.insert(allowed.end(), digests.written.begin(), digests.written.end());
-
-        if (entry < 0) {
-            toolkit_.userAcceptEmptyList(list);
-        } else {
-            toolkit_.userChooseEntry(list, entry);
-            selections_[item] = entry;
-        }
-        file_ = quorvel::fuzz::readFile(f.target);
-        const std::string where = "pick of entry " + std::to_string(entry) + " in [" + escaped(section) + "]";
-
-        // The invariant: changes only inside the allowed ranges, no shrinking,
-        // growth only where a range passes the end.
-        QUORVEL_FUZZ_CHECK(file_.size() >= before.size(), where + ": the target shrank");
-        std::int64_t furthest = static_cast<std::int64_t>(before.size());
-        for (const Range& r : allowed) furthest = std::max(furthest, r.end);
-        QUORVEL_FUZZ_CHECK(static_cast<std::int64_t>(file_.size()) <= furthest, where + ": grew past every range");
-        for (std::size_t i = 0; i < file_.size(); ++i) {
-            const bool changed = i >= before.size() ? file_[i] != '\0' : file_[i] != before[i];
-            if (!changed) continue;
-            const bool inRange = std::any_of(allowed.begin(), allowed.end(),
-                                             [&](const Range& r) { return r.contains(static_cast<std::int64_t>(i)); });
-            QUORVEL_FUZZ_CHECK(inRange, where + ": byte " + std::to_string(i) + " changed outside the ranges");
-        }
-
-        // The exact outcome.
-        std::vector<Text> lines;
-        if (pathBoxEmpty) {
-            lines.push_back(texts::kOpenFirst);
-        } else if (!loaded_) {
-            lines.push_back(texts::kNoTargetOpen);
-        } else if (location.value >= static_cast<double>(before.size())) {
-            lines.push_back(texts::kOutOfRange);
-        } else {
-            // The first pick that is to write says where the original was kept.
-            if ((optionPlanned || plan.anyWrite) && !backedUp_) {
-                lines.push_back(texts::kBackupAt + pathText(backupOf(f.target)));
-                backedUp_ = true;
-            }
-            if (location.offset == 0) {
-                lines.push_back(texts::kPositionFailed);
+        Choice choice;
+        if (entry >= 0) choice.option = model.option(items_[item], entry + 1);
+        if (choice.option.hasByteText) choice.bytes = convert::strictHexToBytes(choice.option.byteText);
+        const std::string where = "pick of entry " + std::to_string(entry) + " in [" + escaped(items_[item]) + "]";
+        const bool written = expectPick(item, model, choice, where, [&] {
+            if (entry < 0) {
+                toolkit_.userAcceptEmptyList(list);
             } else {
-                const char* end = optionWritten ? texts::kResultOk : bytes ? texts::kResultFail : texts::kResultFailBadBytes;
-                lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
-                                section + "  [" + option.label + end);
+                toolkit_.userChooseEntry(list, entry);
+                selections_[item] = entry;
             }
-            lines.insert(lines.end(), digests.lines.begin(), digests.lines.end());
-        }
-        QUORVEL_FUZZ_CHECK(file_ == expected, where + ": the target holds other bytes than the rules give");
-        QUORVEL_FUZZ_CHECK(newLines(linesBefore) == pieces(lines),
-                           where + ": log lines [" + joined(newLines(linesBefore)) + "] instead of [" +
-                               joined(pieces(lines)) + "]");
+            texts_[item] = toolkit_.entryText(list, entry);
+        });
         // A pick that wrote nothing shows what the target holds.
-        if (!optionWritten) expectProbe(model);
+        if (!written) expectProbe(model);
+        checkSelections("after a " + where);
+    }
+
+    // Types `typed` in the item's drop-down, then enters it by Enter (how
+    // 0), by moving the focus to the path box (1), or by both (2: the
+    // second raises nothing). A drop-down that takes no typing (a plain
+    // item's, as the start-up made it) ignores it all.
+    void type(std::size_t item, const Text& typed, int how) {
+        const Model model(pathText(folder().profile));
+        const ui::Component list = dropDown(item);
+        const std::string where = "value \"" + escaped(typed) + "\" typed in [" + escaped(items_[item]) + "]";
+        const auto act = [&] {
+            toolkit_.userFocus(list);
+            toolkit_.userTypeText(list, typed);
+            if (how != 1) toolkit_.userPressEnter(list);
+            if (how != 0) toolkit_.userFocus(toolkit_.form().编辑框1);
+            toolkit_.processEvents();
+        };
+        if (!toolkit_.editable(list)) {
+            const std::size_t linesBefore = drawn();
+            act();
+            QUORVEL_FUZZ_CHECK(drawn() == linesBefore, where + ": a drop-down without typing raised a write");
+            expectUnchanged(where);
+            checkSelections("after a " + where);
+            return;
+        }
+        const quorvel::fuzz::TypedValue value = model.typedValue(items_[item], typed);
+        Choice choice;
+        choice.refusal = value.refusal;
+        choice.option = Option{value.label, convert::bytesToHex(value.bytes), true};
+        choice.bytes = value.bytes;
+        expectPick(item, model, choice, where, act);
+        // A typed value shows as the target holds it, written or not.
+        expectProbe(model);
         checkSelections("after a " + where);
     }
 
@@ -263,6 +230,7 @@ public:
     }
 
     std::size_t itemCount() const { return items_.size(); }
+    const Text& itemName(std::size_t item) const { return items_[item]; }
     int entryCount(std::size_t item) const { return toolkit_.entryCount(dropDown(item)); }
 
 private:
@@ -312,6 +280,103 @@ private:
         profileText_ = text;
     }
 
+    // What a pick writes: an option (its bytes, nothing for a byte text
+    // that is not whole hex pairs), or a typed value's bytes, or for a typed
+    // value the program refuses, the line that says so.
+    struct Choice {
+        Option option;
+        std::optional<ByteString> bytes;
+        Text refusal;
+    };
+
+    // Checks what `act`, the user's pick of `choice` in item `item`, does
+    // to the target and the log; returns whether the bytes were written.
+    bool expectPick(std::size_t item, const Model& model, const Choice& choice, const std::string& where,
+                    const std::function<void()>& act) {
+        const Folder& f = folder();
+        const ByteString before = file_;
+        const std::size_t linesBefore = drawn();
+        const bool pathBoxEmpty = toolkit_.text(toolkit_.form().编辑框1).empty();
+
+        // What the rules give, from the profile text.
+        const Text& section = items_[item];
+        const Option& option = choice.option;
+        const std::optional<ByteString>& bytes = choice.bytes;
+        const convert::Location location =
+            convert::parseLocation(convert::toHalfWidth(model.value(section, keys::kLocation)));
+        std::vector<Range> allowed;
+        if (bytes && location.offset >= 0) {
+            allowed.push_back({location.offset, location.offset + static_cast<std::int64_t>(bytes->size())});
+        }
+        const auto oldEnd = static_cast<std::int64_t>(before.size());
+        const bool refused = !choice.refusal.empty();
+        const bool rangeChecked =
+            !pathBoxEmpty && loaded_ && !refused && location.value < static_cast<double>(before.size());
+        // The plan: the option's bytes taken as written, every rule after
+        // them; whether anything is to be written decides the backup.
+        const bool optionPlanned = location.offset != 0 && bytes && !bytes->empty();
+        ByteString planned = before;
+        if (optionPlanned) quorvel::fuzz::writeAt(planned, location.offset, *bytes);
+        const Model::RulesDone plan = model.applyRules(planned, oldEnd, false);
+        // The digests land where the rules say, over the file as the option's
+        // write (made or refused) leaves it.
+        ByteString expected = before;
+        const bool optionWritten = rangeChecked && location.offset != 0 && bytes &&
+                                   quorvel::fuzz::writable(location.offset, bytes->size());
+        if (optionWritten) quorvel::fuzz::writeAt(expected, location.offset, *bytes);
+        const Model::RulesDone digests =
+            rangeChecked ? model.applyRules(expected, oldEnd, true) : Model::RulesDone{};
+        allowed.insert(allowed.end(), digests.written.begin(), digests.written.end());
+
+        act();
+        file_ = quorvel::fuzz::readFile(f.target);
+
+        // The invariant: changes only inside the allowed ranges, no shrinking,
+        // growth only where a range passes the end.
+        QUORVEL_FUZZ_CHECK(file_.size() >= before.size(), where + ": the target shrank");
+        std::int64_t furthest = static_cast<std::int64_t>(before.size());
+        for (const Range& r : allowed) furthest = std::max(furthest, r.end);
+        QUORVEL_FUZZ_CHECK(static_cast<std::int64_t>(file_.size()) <= furthest, where + ": grew past every range");
+        for (std::size_t i = 0; i < file_.size(); ++i) {
+            const bool changed = i >= before.size() ? file_[i] != '\0' : file_[i] != before[i];
+            if (!changed) continue;
+            const bool inRange = std::any_of(allowed.begin(), allowed.end(),
+                                             [&](const Range& r) { return r.contains(static_cast<std::int64_t>(i)); });
+            QUORVEL_FUZZ_CHECK(inRange, where + ": byte " + std::to_string(i) + " changed outside the ranges");
+        }
+
+        // The exact outcome.
+        std::vector<Text> lines;
+        if (pathBoxEmpty) {
+            lines.push_back(texts::kOpenFirst);
+        } else if (!loaded_) {
+            lines.push_back(texts::kNoTargetOpen);
+        } else if (refused) {
+            lines.push_back(choice.refusal);
+        } else if (location.value >= static_cast<double>(before.size())) {
+            lines.push_back(texts::kOutOfRange);
+        } else {
+            // The first pick that is to write says where the original was kept.
+            if ((optionPlanned || plan.anyWrite) && !backedUp_) {
+                lines.push_back(texts::kBackupAt + pathText(backupOf(f.target)));
+                backedUp_ = true;
+            }
+            if (location.offset == 0) {
+                lines.push_back(texts::kPositionFailed);
+            } else {
+                const char* end = optionWritten ? texts::kResultOk : bytes ? texts::kResultFail : texts::kResultFailBadBytes;
+                lines.push_back("0x" + convert::positionToHex(location.offset) + " --> " + option.byteText + "  " +
+                                section + "  [" + option.label + end);
+            }
+            lines.insert(lines.end(), digests.lines.begin(), digests.lines.end());
+        }
+        QUORVEL_FUZZ_CHECK(file_ == expected, where + ": the target holds other bytes than the rules give");
+        QUORVEL_FUZZ_CHECK(newLines(linesBefore) == pieces(lines),
+                           where + ": log lines [" + joined(newLines(linesBefore)) + "] instead of [" +
+                               joined(pieces(lines)) + "]");
+        return optionWritten;
+    }
+
     void expectUnchanged(const std::string& what) {
         QUORVEL_FUZZ_CHECK(quorvel::fuzz::readFile(folder().target) == file_, what + " changed the target");
     }
@@ -343,11 +408,14 @@ private:
 
     // The selections a probe gives: what the target holds, or none when no
     // target is open. An option added to the profile after the start-up
-    // has no entry: its selection is cleared.
+    // has no entry: its selection is cleared. A drop-down that takes typing
+    // shows the selected entry, or with none the number stored (or nothing).
     void expectProbe(const Model& model) {
         for (std::size_t k = 0; k < items_.size(); ++k) {
-            const int entry = loaded_ ? model.probedEntry(items_[k], file_) : -1;
-            selections_[k] = entry < toolkit_.entryCount(dropDown(k)) ? entry : -1;
+            const Model::Probe probe = loaded_ ? model.probe(items_[k], file_) : Model::Probe{};
+            const bool listed = probe.entry < toolkit_.entryCount(dropDown(k));
+            selections_[k] = listed ? probe.entry : -1;
+            texts_[k] = probe.entry < 0 ? probe.number : toolkit_.entryText(dropDown(k), selections_[k]);
         }
     }
 
@@ -357,6 +425,10 @@ private:
                                when + ": drop-down of [" + escaped(items_[k]) + "] shows entry " +
                                    std::to_string(toolkit_.selection(dropDown(k))) + ", not " +
                                    std::to_string(selections_[k]));
+            if (!toolkit_.editable(dropDown(k))) continue;
+            QUORVEL_FUZZ_CHECK(toolkit_.text(dropDown(k)) == texts_[k],
+                               when + ": the field of [" + escaped(items_[k]) + "] shows \"" +
+                                   escaped(toolkit_.text(dropDown(k))) + "\", not \"" + escaped(texts_[k]) + "\"");
         }
     }
 
@@ -364,12 +436,45 @@ private:
     std::unique_ptr<quorvel::app::Program> program_;
     std::vector<Text> items_;
     std::vector<int> selections_;
+    std::vector<Text> texts_;  // what the fields of the drop-downs that take typing show
     Text profileText_;
     ByteString file_;  // the target as it should stand
     ByteString original_;  // the target as the input gave it
     bool loaded_ = false;
     bool backedUp_ = false;  // a pick has made the backup (and said so)
 };
+
+// Returns a value to type for an item of `type` (u8 when the item has
+// none): one inside its bounds, one past them, a near miss of the accepted
+// form, or any text.
+Text typedValue(FuzzedDataProvider& input, const std::optional<quorvel::fuzz::NumberType>& type) {
+    using quorvel::fuzz::decimalText;
+    using quorvel::fuzz::Wide;
+    const quorvel::fuzz::NumberType bounds = type.value_or(quorvel::fuzz::NumberType{1, false, false, 0, 255});
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0: {
+            // Inside the bounds; sometimes with a leading zero, still valid.
+            const Wide span = bounds.max - bounds.min + 1;
+            const Wide number = bounds.min + Wide{input.ConsumeIntegral<std::uint64_t>()} % span;
+            const bool leadingZero = input.ConsumeBool();
+            return (number >= 0 && leadingZero ? "0" : "") + decimalText(number);
+        }
+        case 1: {
+            // Just past a bound, or far past it (past every type too).
+            const Wide distance = Wide{input.ConsumeIntegral<std::uint64_t>()} + 1;
+            return decimalText(input.ConsumeBool() ? bounds.max + distance : bounds.min - distance);
+        }
+        case 2: {
+            // 5 with a blank, a sign, an exponent, full-width digits (１２),
+            // a line end; a lone sign; nothing.
+            static const char* const kNearMisses[] = {" 5", "5 ", "+5", "1e5", "\xA3\xB1\xA3\xB2", "5\r\n",
+                                                      "-",  "--5", "0x10", "",  "-0",     "5.0"};
+            return kNearMisses[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kNearMisses) - 1)];
+        }
+        default:
+            return input.ConsumeRandomLengthString(32);
+    }
+}
 
 }  // namespace
 
@@ -389,7 +494,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!run.start()) return -1;
     const Folder& f = folder();
     for (int step = 0; step < 32 && input.remaining_bytes() > 0; ++step) {
-        const int action = input.ConsumeIntegralInRange(0, 9);
+        const int action = input.ConsumeIntegralInRange(0, 10);
         const int how = input.ConsumeIntegralInRange(0, 2);
         switch (action) {
             case 0:
@@ -405,6 +510,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     run.clearPathBox();
                 }
                 break;
+            case 10: {
+                if (run.itemCount() == 0) break;
+                const auto item = input.ConsumeIntegralInRange<std::size_t>(0, run.itemCount() - 1);
+                const Model model(pathText(f.profile));
+                run.type(item, typedValue(input, model.numberType(run.itemName(item))), how);
+                break;
+            }
             default: {
                 if (run.itemCount() == 0) break;
                 const auto item = input.ConsumeIntegralInRange<std::size_t>(0, run.itemCount() - 1);

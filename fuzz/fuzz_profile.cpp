@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "platform/platform.h"
 #include "profile/ini_file.h"
+#include "profile/number_format.h"
 #include "profile/profile.h"
 #include "profile/profile_encoding.h"
 #include "profile/profile_keys.h"
@@ -44,6 +45,7 @@ const std::vector<Text> kFixedKeys = {
     keys::kColumnCount,
     keys::kChecksum,
     keys::kLocation,
+    keys::kNumber,
     Text(keys::kOptionPrefix) + "1",
 };
 
@@ -129,6 +131,30 @@ void checkUnmarkedUtf8Rule(const Text& bytes, const Text& decoded) {
     QUORVEL_FUZZ_CHECK(decoded == (rule ? quorvel::platform::utf8ToGbk(bytes) : bytes), "unmarked file decoded otherwise");
 }
 
+// A number item's format keeps its bounds: both are stored in its width
+// and read back as themselves, their texts read back as them, and the
+// numbers just past them are refused.
+void checkNumberFormat(const profile::NumberFormat& format, const std::string& where) {
+    using profile::WholeNumber;
+    QUORVEL_FUZZ_CHECK(format.min <= format.max, where + ": bounds reversed");
+    for (const WholeNumber& bound : {format.min, format.max}) {
+        const std::optional<quorvel::ByteString> bytes = profile::numberBytes(format, bound);
+        QUORVEL_FUZZ_CHECK(bytes && bytes->size() == static_cast<std::size_t>(format.bytes),
+                           where + ": a bound is not stored in the type's width");
+        QUORVEL_FUZZ_CHECK(profile::numberOfBytes(format, *bytes) == bound, where + ": a bound reads back otherwise");
+        QUORVEL_FUZZ_CHECK(profile::parseWholeNumber(profile::wholeNumberText(bound)) == bound,
+                           where + ": a bound's text reads back otherwise");
+    }
+    if (!format.max.negative && format.max.magnitude != ~std::uint64_t{0}) {
+        QUORVEL_FUZZ_CHECK(!profile::numberBytes(format, WholeNumber{false, format.max.magnitude + 1}),
+                           where + ": the number past the upper bound is stored");
+    }
+    const WholeNumber belowMin = format.min.negative ? WholeNumber{true, format.min.magnitude + 1}
+                                 : format.min.magnitude == 0 ? WholeNumber{true, 1}
+                                                             : WholeNumber{false, format.min.magnitude - 1};
+    QUORVEL_FUZZ_CHECK(!profile::numberBytes(format, belowMin), where + ": the number below the lower bound is stored");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -186,9 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The profile read whole gives what the reads above give.
-    const std::string mismatch =
-        quorvel::fuzz::profileMismatch(*profile::makeProfile(profile::parseIni(decoded)), ini, names, 8);
+    const std::shared_ptr<const profile::Profile> whole = profile::makeProfile(profile::parseIni(decoded));
+    const std::string mismatch = quorvel::fuzz::profileMismatch(*whole, ini, names, 8);
     QUORVEL_FUZZ_CHECK(mismatch.empty(), "the profile value differs from the reads: " + mismatch);
+    for (std::size_t k = 0; k < whole->itemNames.size(); ++k) {
+        const profile::ItemValues& item = *whole->items[k];
+        if (item.numberFormat) checkNumberFormat(*item.numberFormat, "[" + escaped(whole->itemNames[k]) + "]");
+    }
 
     // Empty names, and names of blanks only, read nothing.
     QUORVEL_FUZZ_CHECK(profile::readValue(ini, "", kFixedKeys[0]).empty(), "empty section read");

@@ -70,6 +70,15 @@ MENDS = {
     # listed name reads its last byte as "?" and finds no section.
     "lead_byte_before_zero": gbk("[程序]\r\n文件名=target.bin\r\n[开") + b"\xB9\x00\x00]\r\n"
                              + gbk("定位=1h\r\n选项1=x|AA\r\n"),
+    # Number items: bounds, "be", no presets, a malformed 数值 (a plain
+    # item then), next to a plain item.
+    "number_items": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=crc|0|4|文件尾\r\n"
+                        "[金钱]\r\n定位=0x10\r\n数值=u32|0|99999\r\n选项1=无|00000000\r\n选项2=很多|10270000\r\n"
+                        "[体力]\r\n定位=0x20\r\n数值=i16|-100|100|be\r\n选项1=满|0064\r\n"
+                        "[等级]\r\n定位=2\r\n数值=U8\r\n"
+                        "[坏]\r\n定位=8\r\n数值=u8|5\r\n选项1=x|AA\r\n"
+                        "[宽]\r\n定位=0x28\r\n数值=i64\r\n"
+                        "[画面]\r\n定位=1\r\n选项1=窗口|00\r\n选项2=全屏|01\r\n"),
     "no_options": gbk("[程序]\r\n文件名=target.bin\r\n效验文件=crc|0|4|文件尾\r\n[空]\r\n定位=2\r\n选项0=x|AA\r\n"),
 }
 
@@ -100,6 +109,41 @@ def patcher_steps():
     steps += [3, 0, 1, 0]
     steps += [0, 2]                    # load target.bin directly
     steps += [3, 0, 0, 0]
+    return steps
+
+
+def typed(item, how, kind, *rest):
+    """A step of the patcher target that types a value in an item's
+    drop-down: kind 0 is the bound's start plus `rest[0]`, kind 1 `rest[0]`
+    + 1 past the upper (rest[1] = 1) or lower bound, kind 2 near miss
+    number `rest[0]`; how 0 enters by Enter, 1 by leaving, 2 by both."""
+    step = [10, how, item, kind]
+    if kind in (0, 1):
+        step += list(rest[0].to_bytes(8, "big")) + [rest[1]]
+    else:
+        step += list(rest)
+    return step
+
+
+def number_steps():
+    """Typed values in every item of the number_items profile: inside and
+    past the bounds, near misses, a plain item's drop-down; then with the
+    path box cleared."""
+    steps = [0, 0]                                         # load target.bin
+    steps += typed(0, 0, 0, 99999, 0)                      # 金钱 99999
+    steps += typed(0, 1, 0, 10000, 1)                      # 金钱 "010000": the preset 很多
+    steps += typed(0, 0, 1, 0, 1)                          # 金钱 100000: refused
+    steps += typed(1, 2, 0, 0, 0)                          # 体力 -100, most significant byte first
+    steps += typed(1, 0, 1, 2**64 - 1, 0)                  # 体力 far below every type
+    steps += typed(2, 0, 2, 4)                             # 等级 "１２"
+    steps += typed(2, 1, 0, 255, 0)                        # 等级 255
+    steps += typed(3, 0, 0, 5, 0)                          # 坏: no typing
+    steps += typed(4, 0, 0, 2**63, 0)                      # 宽 0
+    steps += typed(4, 0, 0, 2**64 - 1, 0)                  # 宽 2^63 - 1
+    steps += typed(5, 0, 2, 2)                             # 画面: no typing
+    steps += [3, 0, 0, 1]                                  # pick 很多
+    steps += [2, 0]                                        # clear the path box
+    steps += typed(0, 0, 0, 7, 0)
     return steps
 
 
@@ -140,6 +184,17 @@ def write_patcher_corpus():
     edit_steps = provider_tail([0, 0, 3, 0, 0, 1, 2, 1, 3, 0, 0, 0, 3, 0, 0, 1, 0, 2])
     data = provider_string(WORKED) + provider_string(demo_target()) + provider_string(edit) + edit_steps
     (folder / "edited_profile").write_bytes(data)
+    # Typed values; then the profile edited so that 金钱 takes no typed
+    # value and 画面 becomes a number item (its drop-down, made at
+    # start-up, still takes no typing).
+    numbers = MENDS["number_items"]
+    target = counting(0x30)
+    data = provider_string(numbers) + provider_string(target) + provider_tail(number_steps())
+    (folder / "typed_values").write_bytes(data)
+    edit = gbk("[金钱]\r\n定位=0x10\r\n数值=u32|9|1\r\n[画面]\r\n定位=1\r\n数值=u8\r\n")
+    edit_steps = [0, 0] + typed(0, 0, 0, 3, 0) + [2, 1] + typed(0, 0, 0, 3, 0) + typed(5, 0, 0, 3, 0)
+    data = provider_string(numbers) + provider_string(target) + provider_string(edit) + provider_tail(edit_steps)
+    (folder / "typed_values_edited_profile").write_bytes(data)
 
 
 def write_convert_corpus():
@@ -189,6 +244,9 @@ DICT_WORDS = [
     ("open", "["), ("close", "]"), ("equals", "="), ("bar", "|"), ("hex_prefix", "0x"),
     ("hex_suffix", "h"), ("line_end", "\r\n"), ("target", "target.bin"),
     ("full_width_x", "ｘ"), ("full_width_one", "１"),
+    ("number", "数值"), ("number_key", "数值="), ("u8", "u8"), ("u16", "u16"), ("u32", "u32"),
+    ("u64", "u64"), ("i8", "i8"), ("i16", "i16"), ("i32", "i32"), ("i64", "i64"),
+    ("bounds", "i32|-5|5"), ("wide_bounds", "u32|0|99999"), ("big_endian", "|be"),
 ]
 
 

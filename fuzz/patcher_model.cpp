@@ -46,21 +46,143 @@ Option Model::option(const Text& section, int number) const {
     return option;
 }
 
-int Model::probedEntry(const Text& section, const ByteString& file) const {
+namespace {
+
+__extension__ typedef unsigned __int128 UnsignedWide;
+
+// Past every bound of every type: a longer run of digits stops growing here.
+constexpr Wide kFarOut = Wide{1} << 80;
+
+// The number `text` names when it is ASCII digits after an optional "-";
+// nothing for any other text. Numbers beyond kFarOut read as kFarOut.
+std::optional<Wide> wholeNumber(const Text& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (text.size() == first) return std::nullopt;
+    Wide magnitude = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kFarOut);
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+struct NamedType {
+    const char* name;
+    int width;
+    bool isSigned;
+};
+
+constexpr NamedType kNumberTypes[] = {
+    {"u8", 1, false}, {"u16", 2, false}, {"u32", 4, false}, {"u64", 8, false},
+    {"i8", 1, true},  {"i16", 2, true},  {"i32", 4, true},  {"i64", 8, true},
+};
+
+// The bytes that store `number` in `type`: its two's complement, the least
+// significant byte first unless the type says otherwise.
+ByteString storedBytes(const NumberType& type, Wide number) {
+    const auto bits = static_cast<UnsignedWide>(number);
+    ByteString bytes(static_cast<std::size_t>(type.width), '\0');
+    for (int i = 0; i < type.width; ++i) {
+        const int at = type.bigEndian ? type.width - 1 - i : i;
+        bytes[static_cast<std::size_t>(at)] = static_cast<char>(static_cast<unsigned>((bits >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+// The number that `bytes` (type.width of them) store in `type`.
+Wide storedNumber(const NumberType& type, const ByteString& bytes) {
+    Wide number = 0;
+    for (int i = 0; i < type.width; ++i) {
+        const int at = type.bigEndian ? type.width - 1 - i : i;
+        number |= Wide{static_cast<unsigned char>(bytes[static_cast<std::size_t>(at)])} << (8 * i);
+    }
+    const Wide span = Wide{1} << (8 * type.width);
+    if (type.isSigned && number >= span / 2) number -= span;
+    return number;
+}
+
+}  // namespace
+
+Text decimalText(Wide number) {
+    auto magnitude = static_cast<UnsignedWide>(number < 0 ? -number : number);
+    Text digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return number < 0 ? "-" + digits : digits;
+}
+
+std::optional<NumberType> Model::numberType(const Text& section) const {
+    const std::vector<Text> fields = convert::splitText(value(section, keys::kNumber), "|");
+    if (fields.empty()) return std::nullopt;
+    NumberType type;
+    const Text name = convert::toLowerCase(fields[0]);
+    const auto named = std::find_if(std::begin(kNumberTypes), std::end(kNumberTypes),
+                                    [&](const NamedType& t) { return name == t.name; });
+    if (named == std::end(kNumberTypes)) return std::nullopt;
+    type.width = named->width;
+    type.isSigned = named->isSigned;
+    const Wide span = Wide{1} << (8 * type.width);
+    type.min = type.isSigned ? -span / 2 : 0;
+    type.max = (type.isSigned ? span / 2 : span) - 1;
+    // The field after the type holds the lower bound when it is empty or a
+    // number; then the upper bound must follow, and both lie in the type.
+    std::size_t next = 1;
+    if (fields.size() > 1 && (fields[1].empty() || wholeNumber(fields[1]))) {
+        const std::optional<Wide> min = wholeNumber(fields[1]);
+        const std::optional<Wide> max = fields.size() > 2 ? wholeNumber(fields[2]) : std::nullopt;
+        if (!min || !max || *min < type.min || *max > type.max || *min > *max) return std::nullopt;
+        type.min = *min;
+        type.max = *max;
+        next = 3;
+    }
+    // Every other field is "be".
+    for (; next < fields.size(); ++next) {
+        if (convert::toLowerCase(fields[next]) != "be") return std::nullopt;
+        type.bigEndian = true;
+    }
+    return type;
+}
+
+Model::Probe Model::probe(const Text& section, const ByteString& file) const {
+    Probe probe;
     const Option first = option(section, 1);
-    if (!first.hasByteText || first.byteText.empty()) return -1;
+    const std::optional<NumberType> type = numberType(section);
+    if (!type && (!first.hasByteText || first.byteText.empty())) return probe;
     const convert::Location location = convert::parseLocation(value(section, keys::kLocation));
-    Text present;
+    const std::size_t width = type ? static_cast<std::size_t>(type->width) : first.byteText.size() / 2;
+    ByteString bytes;
     if (location.offset >= 0 && static_cast<std::size_t>(location.offset) < file.size()) {
-        const std::size_t width = first.byteText.size() / 2;
-        present = convert::bytesToHex(file.substr(static_cast<std::size_t>(location.offset), width));
+        bytes = file.substr(static_cast<std::size_t>(location.offset), width);
     }
+    const Text present = convert::bytesToHex(bytes);
     const int count = profile::countOptions(profilePath_, section, keys::kOptionPrefix);
-    for (int j = 1; j <= count; ++j) {
+    for (int j = 1; j <= count && probe.entry < 0; ++j) {
         const Option candidate = option(section, j);
-        if (candidate.hasByteText && convert::toUpperCase(candidate.byteText) == present) return j - 1;
+        if (candidate.hasByteText && convert::toUpperCase(candidate.byteText) == present) probe.entry = j - 1;
     }
-    return -1;
+    if (type && bytes.size() == width) probe.number = decimalText(storedNumber(*type, bytes));
+    return probe;
+}
+
+TypedValue Model::typedValue(const Text& section, const Text& typed) const {
+    TypedValue result;
+    const std::optional<NumberType> type = numberType(section);
+    if (!type) {
+        result.refusal = texts::kNotANumberItem;
+        return result;
+    }
+    const std::optional<Wide> number = wholeNumber(typed);
+    if (!number || *number < type->min || *number > type->max) {
+        result.refusal = texts::kNumberRefusedHead + typed + texts::kNumberRefusedMiddle + decimalText(type->min) +
+                         texts::kNumberRefusedTo + decimalText(type->max) + texts::kNumberRefusedTail;
+        return result;
+    }
+    result.label = decimalText(*number);
+    result.bytes = storedBytes(*type, *number);
+    return result;
 }
 
 ByteString Model::ChecksumRule::digest(const ByteString& file) const {

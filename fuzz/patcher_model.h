@@ -30,6 +30,29 @@ void writeAt(ByteString& file, std::int64_t at, const ByteString& bytes);
 // size limit. Others change nothing.
 bool writable(std::int64_t at, std::size_t size);
 
+// A whole number wide enough for every value of every number type
+// (-2^63 .. 2^64 - 1) and for the values just past them.
+__extension__ typedef __int128 Wide;
+
+// Returns `number` in decimal, "-" first for a negative one.
+Text decimalText(Wide number);
+
+// A number item's type as its 数值=TYPE[|MIN|MAX][|be] gives it.
+struct NumberType {
+    int width = 4;  // bytes: 1, 2, 4 or 8
+    bool isSigned = false;
+    bool bigEndian = false;  // most significant byte first
+    Wide min = 0, max = 0;   // the bounds a typed value must keep
+};
+
+// What a value typed in an item's drop-down asks for: the refusal line, or
+// the label and bytes it writes as a pick would.
+struct TypedValue {
+    Text refusal;
+    Text label;
+    ByteString bytes;
+};
+
 // One option of an item, as the profile gives it.
 struct Option {
     Text label, byteText;
@@ -46,8 +69,23 @@ public:
     // Returns option `number` of `section`.
     Option option(const Text& section, int number) const;
 
-    // Returns the entry a load selects for `section` in `file`; -1 for none.
-    int probedEntry(const Text& section, const ByteString& file) const;
+    // Returns the number type of `section`; nothing for an item without a
+    // 数值 key or with one the program must not take (a plain item then).
+    std::optional<NumberType> numberType(const Text& section) const;
+
+    // What a load shows for an item: the entry whose bytes stand at its
+    // location (-1 for none) and, for a number item, the number stored
+    // there (empty when the target ends before the type's width).
+    struct Probe {
+        int entry = -1;
+        Text number;
+    };
+
+    // Returns what a load shows for `section` in `file`.
+    Probe probe(const Text& section, const ByteString& file) const;
+
+    // Returns what typing `typed` in the drop-down of `section` asks for.
+    TypedValue typedValue(const Text& section, const Text& typed) const;
 
     // An offset of a checksum rule: from the start, or N before the end.
     struct RuleOffset {

@@ -38,6 +38,7 @@ inline std::string itemMismatch(const profile::IniFile& reference, const Text& n
     const profile::NumberFormatReading number = profile::readNumberFormat(read(keys::kNumber));
     if (item.numberFormat.has_value() != number.format.has_value() ||
         (number.format && (item.numberFormat->bytes != number.format->bytes ||
+                           item.numberFormat->isSigned != number.format->isSigned ||
                            item.numberFormat->min != number.format->min || item.numberFormat->max != number.format->max ||
                            item.numberFormat->bigEndian != number.format->bigEndian))) {
         return where + "number format";
