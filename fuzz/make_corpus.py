@@ -39,10 +39,19 @@ def provider_tail(numbers):
     return bytes(reversed(numbers))
 
 
+# Seeds saved by hand from fuzzing runs that found a fault; the script
+# does not make them, so it keeps them.
+HAND_MADE = {"fuzz_patcher": {"default_target_is_the_folder", "wildcard_default_target"}}
+
+
 def fresh(target):
     folder = CORPUS / target
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
+    kept = HAND_MADE.get(target, set())
+    if folder.is_dir():
+        for seed in folder.iterdir():
+            if seed.name not in kept:
+                seed.unlink()
+    folder.mkdir(parents=True, exist_ok=True)
     return folder
 
 
