@@ -137,6 +137,19 @@ struct SlowWork : patching::Progress {
     void report(int) override { toolkit->advanceClock(std::chrono::milliseconds(100)); }
 };
 
+// The progress display's steps from `from` on: shown once (with the
+// working text), at 100 % at some point, and taken away at the end.
+void expectProgressShownAndTakenAway(const ui::HeadlessToolkit& toolkit, std::size_t from) {
+    using Step = ui::HeadlessToolkit::ProgressStep;
+    const std::vector<Step> steps(toolkit.progressSteps().begin() + static_cast<std::ptrdiff_t>(from),
+                                  toolkit.progressSteps().end());
+    const auto shown = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Shown; });
+    ASSERT_NE(shown, steps.end()) << "work that lasts shows its progress";
+    EXPECT_EQ(utf8(shown->text), "正在处理,请稍候...");
+    EXPECT_TRUE(std::any_of(shown, steps.end(), [](const Step& s) { return s.kind == Step::Percent && s.percent == 100; }));
+    EXPECT_EQ(steps.back().kind, Step::Hidden);
+}
+
 TEST_F(WindowSafety, ALongDigestShowsProgressAndTakesItAwayAtTheEnd) {
     startWith(safetyOriginal());
     const std::string big = countingBytes(std::size_t{8} << 20);
@@ -149,16 +162,30 @@ TEST_F(WindowSafety, ALongDigestShowsProgressAndTakesItAwayAtTheEnd) {
     const std::size_t before = toolkit.progressSteps().size();
     choose(1, 1);
     session().progress = nullptr;
-
-    const std::vector<ui::HeadlessToolkit::ProgressStep> steps(
-        toolkit.progressSteps().begin() + static_cast<std::ptrdiff_t>(before), toolkit.progressSteps().end());
-    using Step = ui::HeadlessToolkit::ProgressStep;
-    const auto shown = std::find_if(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Shown; });
-    ASSERT_NE(shown, steps.end()) << "work that lasts shows its progress";
-    EXPECT_EQ(utf8(shown->text), "正在处理,请稍候...");
-    EXPECT_TRUE(std::any_of(shown, steps.end(), [](const Step& s) { return s.kind == Step::Percent && s.percent == 100; }));
-    EXPECT_EQ(steps.back().kind, Step::Hidden);
+    expectProgressShownAndTakenAway(toolkit, before);
     EXPECT_EQ(target("big.bin").substr(8, 2), "AB");
+}
+
+// Checking a large backup and copying it back take long too: the window
+// shows it rather than freezing.
+TEST_F(WindowSafety, RestoringALargeFileShowsProgress) {
+    startWith(safetyOriginal());
+    const std::string big = countingBytes(std::size_t{8} << 20);
+    path = writeTarget("big.bin", big);
+    toolkit.userDropFiles({path});
+    choose(1, 1);
+    ASSERT_NE(target("big.bin"), big);
+    toolkit.stopClock();
+    SlowWork slow;
+    slow.toolkit = &toolkit;
+    session().progress = &slow;
+    const std::size_t before = toolkit.progressSteps().size();
+    toolkit.queueAnswer(true);
+    chooseFromMenu(gbk("还原原始文件"));
+    session().progress = nullptr;
+    expectProgressShownAndTakenAway(toolkit, before);
+    EXPECT_EQ(lastLine(), kRestored);
+    EXPECT_EQ(target("big.bin"), big);
 }
 
 }  // namespace
