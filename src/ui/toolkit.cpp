@@ -112,6 +112,8 @@ void Toolkit::loadForm(EventSink& sink) {
     }
     sink_->onCreated();
     portShowWindow();
+    // The path box is where a user starts: typing a path, or Tab onwards.
+    portSetFocus(form_.编辑框1);
 }
 
 const Toolkit::Held& Toolkit::held(Component c) const {

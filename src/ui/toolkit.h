@@ -194,8 +194,12 @@ public:
     const Form& form() const { return form_; }
 
     // Creates every component of the form, hidden, with the window centred
-    // on the screen; raises the created event; then shows the window.
-    // Call once, before run().
+    // on the screen; raises the created event; then shows the window with
+    // the keyboard focus in the path box. Call once, before run().
+    //
+    // Tab and Shift+Tab move the focus as every backend keeps it: through
+    // the shown components that take it, in the order made (the path box,
+    // 打开, then each copy of a drop-down), and round again.
     void loadForm(EventSink& sink);
 
     // Runs the message loop until the window is closed; returns 0.

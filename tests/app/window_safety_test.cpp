@@ -45,6 +45,8 @@ TEST_F(WindowSafety, CtrlZTakesBackEachPickInTurnAndTheDropDownsFollow) {
     choose(2, 1);
     ASSERT_EQ(target(), afterBGrown(afterA(original, 2)));
 
+    // Away from the path box, which keeps Ctrl+Z for its own text.
+    toolkit.userFocus(dropDown(2));
     EXPECT_TRUE(toolkit.userPressShortcut(ui::Shortcut::Undo));
     EXPECT_EQ(target(), afterA(original, 2)) << "the growth is taken back with the bytes";
     EXPECT_EQ(lastLine().rfind(kUndone, 0), 0u) << lastLine();

@@ -270,7 +270,7 @@ TEST_F(LoadedForm, ComponentsStartAsDesigned) {
     EXPECT_EQ(toolkit.entryCount(f.组合框1), 0);
     EXPECT_EQ(toolkit.selection(f.组合框1), -1);
     EXPECT_EQ(toolkit.parent(f.画板1), f.分组框3);
-    EXPECT_EQ(toolkit.focus(), 0);
+    EXPECT_EQ(toolkit.focus(), f.编辑框1) << "the path box takes the focus at start";
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ public:
     Text shownClipboardText() const override { return toolkit_.clipboardText(); }
     void userTurnWheel(Component c, int notches) override { toolkit_.userTurnWheel(c, notches); }
     void userFocus(Component c) override { toolkit_.userFocus(c); }
+    void userPressTab(bool backwards) override { toolkit_.userPressTab(backwards); }
     std::pair<int, int> shownScrollBar(Component group) const override {
         const auto& view = toolkit_.shownScrollView(group);
         return view ? std::make_pair(view->range, toolkit_.scrollOffset(group)) : std::make_pair(0, 0);

@@ -45,6 +45,29 @@ void HeadlessToolkit::userTurnWheel(Component c, int notches) {
     userWheeled(group, notches * 120);
 }
 
+void HeadlessToolkit::userPressTab(bool backwards) {
+    // The components are kept by reference, the form's first, then the
+    // copies in the order made: the order Tab goes in.
+    std::vector<Component> order;
+    for (const auto& [c, state] : components_) {
+        const ComponentKind k = kind(c);
+        if (k != ComponentKind::EditBox && k != ComponentKind::Button && k != ComponentKind::DropDown) continue;
+        bool shown = true;
+        for (Component in = c; in != 0 && shown; in = parent(in)) shown = at(in).visible;
+        if (shown) order.push_back(c);
+    }
+    if (order.empty()) return;
+    const auto here = std::find(order.begin(), order.end(), focus_);
+    std::size_t next = 0;
+    if (here != order.end()) {
+        const auto at = static_cast<std::size_t>(here - order.begin());
+        next = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+    } else if (backwards) {
+        next = order.size() - 1;
+    }
+    userFocus(order[next]);
+}
+
 void HeadlessToolkit::userFocus(Component c) {
     const Component left = focus_;
     focus_ = c;

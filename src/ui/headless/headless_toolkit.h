@@ -123,6 +123,10 @@ public:
     // Moves the focus to `c` as the user's click or Tab does; the component
     // that had it hears that the focus left it.
     void userFocus(Component c);
+    // Presses Tab (Shift+Tab when `backwards`): the focus moves to the next
+    // (previous) shown path box, button or drop-down in the order made,
+    // round again past the last.
+    void userPressTab(bool backwards);
 
     // --- What was shown ---------------------------------------------------
     bool windowShown() const { return windowShown_; }

@@ -300,6 +300,8 @@ void Win32Toolkit::portShowWindow() {
 int Win32Toolkit::portRun() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab and Shift+Tab move the focus as in a dialog.
+        if (isDialogKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -845,6 +847,13 @@ LRESULT CALLBACK Win32Toolkit::keyFilter(HWND window, UINT message, WPARAM wPara
         default: break;
     }
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+bool Win32Toolkit::isDialogKey(MSG& message) {
+    // Only Tab: Enter, Escape, the arrows and letters keep their own
+    // meaning in the path box, the drop-downs and the log panel.
+    return mainWindow_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+           IsDialogMessageW(mainWindow_, &message) != 0;
 }
 
 // --- Questions, the clipboard, the file browser, the menu ------------------------

@@ -56,6 +56,10 @@ public:
     std::wstring placeholderShown(Component c) const;
     // The progress display's window; nullptr while it is not shown.
     HWND progressWindow() const { return progressPanel_; }
+    // Moves the focus for Tab and Shift+Tab in the window as a dialog does
+    // (IsDialogMessage); true when it took `message`, which is then not to
+    // be dispatched. The message loop asks first.
+    bool isDialogKey(MSG& message);
 
 private:
     struct Widget {

@@ -536,6 +536,24 @@ TEST_P(ToolkitConformance, PresetsAndTheProgramsTextsInAnEditableBoxRaiseNoTyped
     EXPECT_EQ(toolkit().text(closed), "") << "a closed list takes no text";
 }
 
+TEST_P(ToolkitConformance, ThePathBoxHasTheFocusAtStartAndTabGoesOnInTheOrderMade) {
+    EXPECT_EQ(toolkit().focus(), form().编辑框1);
+    const Component first = shownDropDown({"a", "b"});
+    const Component second = shownEditableDropDown({"1", "2"});
+    const std::vector<Component> order = {form().编辑框1, form().按钮1, first, second};
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        backend->userPressTab(false);
+        EXPECT_EQ(toolkit().focus(), order[step % order.size()]) << "Tab number " << step;
+    }
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        backend->userPressTab(true);
+        EXPECT_EQ(toolkit().focus(), order[(order.size() - step) % order.size()]) << "Shift+Tab number " << step;
+    }
+    backend->processEvents();
+    EXPECT_TRUE(sink.choices.empty()) << "moving through a drop-down chose an entry";
+    EXPECT_TRUE(sink.typed.empty());
+}
+
 TEST_P(ToolkitConformance, ShortcutsReachTheProgramWhereTheyCount) {
     const Component list = shownDropDown({"a", "b"});
     const Component typedIn = shownEditableDropDown({"1", "2"});

@@ -63,6 +63,8 @@ public:
     virtual void userTurnWheel(Component c, int notches) = 0;
     // Moves the keyboard focus to `c` as the user does (a click, Tab).
     virtual void userFocus(Component c) = 0;
+    // Presses Tab (Shift+Tab when `backwards`) where the focus is.
+    virtual void userPressTab(bool backwards) = 0;
 
     // --- What the backend shows, as GBK -------------------------------------
     // The caption shown on the window, a group box, label or button.

@@ -134,6 +134,15 @@ public:
         toolkit_.widget(c)->setFocus(Qt::TabFocusReason);
     }
 
+    // The keys go to the widget with the focus, as the system sends them.
+    void userPressTab(bool backwards) override {
+        window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(window())) ADD_FAILURE() << "the window never became active";
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : window(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+
     std::pair<int, int> shownScrollBar(Component group) const override {
         const auto* area = toolkit_.widget(group)->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
         if (area == nullptr) return {0, 0};

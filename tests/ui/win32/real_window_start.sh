@@ -45,6 +45,29 @@ pick_full_screen() {
   [ "$opened" = yes ] || fail "the drop-down's list did not open at $1, $2"
   sleep 0.3  # the list takes the keyboard once it is shown
   xdotool key Down Return
+  wait_for_full_screen
+}
+
+# pick_full_screen_by_keys X Y: with the pointer resting at X, Y on the
+# window's face (the keys go where it rests; nothing is clicked), reaches
+# 画面模式's drop-down from the path box, which has the focus at start, with
+# Tab alone (Tab, Tab: 打开, then the drop-down), opens it (F4), chooses 全屏
+# (Down, Return), and waits until the target holds it.
+pick_full_screen_by_keys() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool key Tab Tab
+  sleep 0.3
+  xdotool key F4
+  wait_until 100 has_open_popup || fail "Tab, Tab and F4 did not open 画面模式's list"
+  sleep 0.3
+  xdotool key Down Return
+  wait_for_full_screen
+}
+
+# Waits until the target holds 全屏 with its CRC-32 mended and nothing else
+# changed; fails the test otherwise.
+wait_for_full_screen() {
   written() { python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" >/dev/null 2>&1; }
   wait_until 100 written || fail "target not as chosen: $(python3 "$here/target_bytes.py" check "$target" "$demo/config.bin" 2>&1)"
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended early"

@@ -2,9 +2,9 @@
 # quorvel.exe in a real X window under Wine, on an English locale: starts it
 # under its own Xvfb on a fresh copy of the demo (the profile named
 # quorvel.ini beside the program), picks 全屏 in the first drop-down with
-# real mouse and key events, checks the target on disk (the option's byte
-# at 0x10, the CRC-32 mended at 0x1C, nothing else changed), and saves a
-# screenshot in which the Chinese texts must be drawn as glyphs. Last, types
+# the keyboard alone (Tab from the path box, which has the focus at start),
+# checks the target on disk (the option's byte at 0x10, the CRC-32 mended
+# at 0x1C, nothing else changed), and saves a screenshot in which the Chinese texts must be drawn as glyphs. Last, types
 # values into 视野, the demo's number item: one entered with Return, one by
 # leaving the field, one out of its bounds, checking the bytes each time.
 #
@@ -21,10 +21,10 @@ title=$(xdotool getwindowname "$window")
 [ "$title" = "示例设置修改器" ] || fail "window caption is '$title', not the demo's"
 save_painted_screenshot "$window" "$scratch/before.png" || fail "the window stayed blank"
 
-# --- Pick 全屏 in 画面模式's drop-down: click it open, Down, Return ---------------
-# The drop-down stands at 101, 21 (60 x 20) in 参数设置, which is at 8, 66.
-pick_full_screen $((8 + 101 + 30)) $((66 + 21 + 10))
-echo "win32 real window test: 全屏 written at 0x10, CRC-32 mended at 0x1C"
+# --- Pick 全屏 in 画面模式's drop-down with the keyboard alone ---------------------
+# The pointer rests on 参数设置's face (at 8, 66), between the drop-downs.
+pick_full_screen_by_keys $((8 + 180)) $((66 + 10))
+echo "win32 real window test: Tab reached 画面模式; 全屏 written at 0x10, CRC-32 mended at 0x1C"
 
 # --- The screenshot after the write ----------------------------------------------
 # The log (参数设置's neighbour 分组框3, at 8, 128 + the grid's growth) gains a

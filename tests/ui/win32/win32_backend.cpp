@@ -138,6 +138,21 @@ void Win32Backend::userFocus(Component c) {
     processEvents();
 }
 
+// The key goes through the message loop's dialog navigation, Shift held
+// as the thread's keyboard state tells it.
+void Win32Backend::userPressTab(bool backwards) {
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = backwards ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+    if (!toolkit_.isDialogKey(message)) ADD_FAILURE() << "Tab was not taken for the focus";
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+    processEvents();
+}
+
 std::pair<int, int> Win32Backend::shownScrollBar(Component group) const {
     HWND band = toolkit_.groupBand(group);
     SCROLLINFO bar{};

@@ -53,6 +53,7 @@ public:
     Text shownClipboardText() const override;
     void userTurnWheel(Component c, int notches) override;
     void userFocus(Component c) override;
+    void userPressTab(bool backwards) override;
     std::pair<int, int> shownScrollBar(Component group) const override;
     int shownTop(Component c) const override;
 
