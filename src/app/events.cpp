@@ -59,6 +59,13 @@ private:
     ui::ProgressScope scope_;
 };
 
+// True while the path box holds a path: the target of the latest load (or
+// none, when it failed) is the one a pick writes.
+bool targetChosen(const AppState& state) {
+    const ui::Toolkit& toolkit = state.toolkit;
+    return !toolkit.text(toolkit.form().编辑框1).empty();
+}
+
 }  // namespace
 
 std::vector<Text> contextMenuEntries() {
@@ -82,8 +89,7 @@ void showOutcome(AppState& state, const patching::Outcome& outcome) {
         // An entry the list lacks (an option added after start-up) clears it.
         toolkit.setSelection(dropDown, outcome.selections[k]);
         // The bytes of an item no option names; none where the outcome tells none.
-        toolkit.setPlaceholder(state.grid.itemDropDowns[k],
-                               k < outcome.placeholders.size() ? outcome.placeholders[k] : Text());
+        toolkit.setPlaceholder(dropDown, k < outcome.placeholders.size() ? outcome.placeholders[k] : Text());
     }
     // The path box is where a target is named.
     if (outcome.targetNeeded) toolkit.setFocus(toolkit.form().编辑框1);
@@ -131,22 +137,18 @@ void onOptionChosen(AppState& state, ui::Component dropDown) {
     // A drop-down of no item names item 0, which the patcher ignores.
     const int item = ui::itemOfDropDown(state.grid, dropDown);
     const ui::Toolkit& toolkit = state.toolkit;
-    // A target is chosen while the path box holds a path: the target of the
-    // latest load (or none, when it failed) is the one written.
-    const bool targetChosen = !toolkit.text(toolkit.form().编辑框1).empty();
     // The entry chosen stands in the box now; a pick that writes nothing
     // shows the bytes there again.
     state.toolkit.setPlaceholder(dropDown, Text());
     WindowProgress progress(state);
-    showOutcome(state, patching::applyOption(state.session, targetChosen, item + 1, toolkit.selection(dropDown) + 1));
+    showOutcome(state,
+                patching::applyOption(state.session, targetChosen(state), item + 1, toolkit.selection(dropDown) + 1));
 }
 
 void onValueTyped(AppState& state, ui::Component dropDown, const Text& typed) {
     const int item = ui::itemOfDropDown(state.grid, dropDown);
-    const ui::Toolkit& toolkit = state.toolkit;
-    const bool targetChosen = !toolkit.text(toolkit.form().编辑框1).empty();
     WindowProgress progress(state);
-    showOutcome(state, patching::applyTypedValue(state.session, targetChosen, item + 1, typed));
+    showOutcome(state, patching::applyTypedValue(state.session, targetChosen(state), item + 1, typed));
 }
 
 void onFilesDropped(AppState& state, const Text& paths) { loadIntoWindow(state, paths); }

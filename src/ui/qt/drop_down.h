@@ -1,7 +1,7 @@
 #pragma once
 // A drop-down list as the form's 组合框 has it: the user picks an entry and
-// cannot type, unless the box is made editable; entries are 2 pixels taller than the font needs; the
-// background colour stands behind the text.
+// cannot type, unless the box is made editable; entries are 2 pixels
+// taller than the font needs; the background colour stands behind the text.
 
 #include <QColor>
 #include <QComboBox>

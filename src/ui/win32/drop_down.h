@@ -1,8 +1,8 @@
 #pragma once
 // The drop-down 组合框 as a CBS_DROPDOWNLIST combo box: the user picks an
 // entry and cannot type (a CBS_DROPDOWN one when the box takes typed text);
-// list entries are 2 pixels taller than the font
-// needs; a turned mouse wheel over the closed box chooses nothing. Entries
+// list entries are 2 pixels taller than the font needs; a turned mouse
+// wheel over the closed box chooses nothing. Entries
 // are drawn by the window (owner-drawn), so that their height and the
 // background colour hold on every system's combo box.
 
