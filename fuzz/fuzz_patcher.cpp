@@ -37,6 +37,7 @@
 #include "fuzz_support.h"
 #include "patcher_model.h"
 #include "patching/patcher.h"
+#include "patching/target_on_disk.h"
 #include "patching/texts.h"
 #include "platform/platform.h"
 #include "profile/profile_keys.h"
@@ -387,7 +388,7 @@ private:
         const Text box = toolkit_.text(toolkit_.form().编辑框1);
         const bool opens = box == pathText(folder().target);
         QUORVEL_FUZZ_CHECK(box == path.substr(0, path.find_first_of("\r\n")), "path box after a load");
-        QUORVEL_FUZZ_CHECK((session().target != nullptr) == opens,
+        QUORVEL_FUZZ_CHECK(quorvel::patching::hasTarget(session()) == opens,
                            "load of " + escaped(path) + (opens ? " failed" : " succeeded"));
         loaded_ = opens;
         if (!opens) {

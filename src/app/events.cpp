@@ -4,6 +4,7 @@
 
 #include "patching/patcher.h"
 #include "patching/progress.h"
+#include "patching/target_on_disk.h"
 #include "app/app_texts.h"
 #include "patching/texts.h"
 #include "patching/undo.h"
@@ -159,6 +160,8 @@ void onPathEntered(AppState& state, ui::Component editBox) {
     loadIntoWindow(state, toolkit.text(editBox));
 }
 
+void letGoOfTarget(AppState& state) { patching::letGoOfTarget(state.session); }
+
 void copyLog(AppState& state) { state.toolkit.setClipboardText(state.log.text()); }
 
 void undoLastPick(AppState& state) {
@@ -172,6 +175,8 @@ void restoreOriginal(AppState& state) {
     // Without a backup of its own there is nothing to ask about: the
     // restore says why at once.
     const bool hasBackup = !patching::backupLocation(state.session).empty();
+    // Nothing is held while the user thinks it over.
+    letGoOfTarget(state);
     if (hasBackup && !toolkit.askYesNo(texts::kConfirmRestore, texts::kConfirmTitle)) return;
     WindowProgress progress(state);
     const auto profile = state.session.profiles.read(state.session.profilePath);

@@ -61,25 +61,42 @@ void onMenuChosen(AppState& state, int index);
 // Puts `path` in the path box, then loads the box's text as the target.
 void loadIntoWindow(AppState& state, const Text& path);
 
+// Closes the session's target until the next event needs it.
+void letGoOfTarget(AppState& state);
+
 // Shows an outcome: its message box, its log lines, its selections and
 // its focus request.
 void showOutcome(AppState& state, const patching::Outcome& outcome);
 
-// The EventSink that a toolkit raises the program's events on.
+// The EventSink that a toolkit raises the program's events on. Between
+// events the program holds no target open: each event lets it go when it
+// ends, so that a game may save, or save over it, while the window is open.
 class ProgramEvents : public ui::EventSink {
 public:
     explicit ProgramEvents(AppState& state) : state_(state) {}
-    void onCreated() override { app::onCreated(state_); }
-    void onButtonClicked() override { onOpenClicked(state_); }
-    void onFilesDropped(const Text& paths) override { app::onFilesDropped(state_, paths); }
-    void onEntryChosen(ui::Component dropDown) override { onOptionChosen(state_, dropDown); }
-    void onTextEntered(ui::Component editBox) override { onPathEntered(state_, editBox); }
-    void onEntryTyped(ui::Component dropDown, const Text& typed) override { onValueTyped(state_, dropDown, typed); }
-    void onShortcut(ui::Shortcut shortcut) override { app::onShortcut(state_, shortcut); }
-    void onMenuChosen(int index) override { app::onMenuChosen(state_, index); }
+    void onCreated() override { handle([&] { app::onCreated(state_); }); }
+    void onButtonClicked() override { handle([&] { onOpenClicked(state_); }); }
+    void onFilesDropped(const Text& paths) override { handle([&] { app::onFilesDropped(state_, paths); }); }
+    void onEntryChosen(ui::Component dropDown) override { handle([&] { onOptionChosen(state_, dropDown); }); }
+    void onTextEntered(ui::Component editBox) override { handle([&] { onPathEntered(state_, editBox); }); }
+    void onEntryTyped(ui::Component dropDown, const Text& typed) override {
+        handle([&] { onValueTyped(state_, dropDown, typed); });
+    }
+    void onShortcut(ui::Shortcut shortcut) override { handle([&] { app::onShortcut(state_, shortcut); }); }
+    void onMenuChosen(int index) override { handle([&] { app::onMenuChosen(state_, index); }); }
 
 private:
+    // Runs one event's handler, then lets the target go (an event raised
+    // inside another, by a dialog's own loop, leaves that to the outer one).
+    template <typename Handler>
+    void handle(const Handler& handler) {
+        ++depth_;
+        handler();
+        if (--depth_ == 0) letGoOfTarget(state_);
+    }
+
     AppState& state_;
+    int depth_ = 0;
 };
 
 }  // namespace quorvel::app

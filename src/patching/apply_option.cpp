@@ -129,7 +129,7 @@ Outcome applyPick(Session& session, const PickRequest& request) {
     };
     if (!targetChosen) return refuse(PickStatus::TargetNeeded);
     if (itemIndex < 1 || itemIndex > static_cast<int>(session.itemNames.size())) return outcome;
-    if (!session.target) return refuse(PickStatus::NoTargetOpen);
+    if (!hasTarget(session)) return refuse(PickStatus::NoTargetOpen);
 
     // The path must still name the file held open before anything is written.
     const TargetOnDisk onDisk = checkTargetOnDisk(session, outcome);

@@ -67,8 +67,9 @@ enum class LoadMode {
 Outcome loadTarget(Session& session, const Text& path, LoadMode mode = LoadMode::Repair);
 
 // Returns, for item k (0-based), the entry of the option whose byte text
-// names the bytes at its location in the open target, letter case aside;
-// -1 where none does, and for every item when no target is open.
+// names the bytes at its location in the open target (a target let go is
+// opened again first), letter case aside; -1 where none does, and for
+// every item when no target is open or it cannot be opened again.
 std::vector<int> probeSelections(Session& session, const profile::Profile& profile);
 
 // Gives `outcome` the selections probeSelections finds and, for each item

@@ -37,6 +37,10 @@ std::vector<int> probeItems(Session& session, const profile::Profile& profile,
     std::vector<int> selections(session.itemNames.size(), -1);
     if (placeholders != nullptr) placeholders->assign(session.itemNames.size(), Text());
     if (numbers != nullptr) numbers->assign(session.itemNames.size(), Text());
+    // A target let go is read again where it can be; what the next write
+    // finds is said then.
+    Outcome unsaid;
+    takeTargetBack(session, unsaid);
     if (!session.target) return selections;
     for (std::size_t k = 0; k < session.itemNames.size(); ++k) {
         const ItemReading reading = readItem(*session.target, profile::itemOf(profile, session.itemNames, k));

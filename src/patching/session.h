@@ -58,8 +58,16 @@ struct Session {
 
     // Where targets are opened from.
     std::shared_ptr<TargetSource> targets = fileTargets();
-    // The target opened last; null before the first load and after a failed open.
+    // The target opened last; null before the first load, after a failed
+    // open, and while it is let go between the window's events.
     std::unique_ptr<platform::Target> target;
+    // How it was opened (set by openTarget), so that it is opened again so.
+    platform::Access targetAccess = platform::Access::ReadWrite;
+    // Whether the target was let go (letGoOfTarget) and may be taken back,
+    // and its stamp then: the identity that proves a reopened file is the
+    // same one (none when the system could not tell).
+    bool targetLetGo = false;
+    std::optional<platform::FileStamp> letGoStamp;
     // The path it was opened by (set by openTarget alone), checked before
     // each pick writes and naming the place of its backup and journal.
     Text targetPath;

@@ -40,15 +40,63 @@ Text openFailureLine(platform::OpenFailure cause) {
 
 bool openTarget(Session& session, const Text& path, Outcome& outcome, platform::Access access) {
     platform::OpenFailure cause = platform::OpenFailure::None;
+    session.target.reset();  // the file held before is closed first
     session.target = session.targets->open(path, access, &cause);
     session.targetPath = path;
+    session.targetAccess = access;
+    session.targetLetGo = false;
     session.probedStamp.reset();
     if (session.target) return true;
     outcome.logLines.push_back(openFailureLine(cause));
     return false;
 }
 
+bool hasTarget(const Session& session) { return session.target || session.targetLetGo; }
+
+void letGoOfTarget(Session& session) {
+    if (!session.target) return;
+    session.letGoStamp = session.target->stamp();
+    session.target.reset();
+    session.targetLetGo = true;
+}
+
+TargetOnDisk takeTargetBack(Session& session, Outcome& outcome) {
+    if (session.target || !session.targetLetGo) return TargetOnDisk::Unchanged;
+    const std::optional<platform::FileStamp> onDisk = session.targets->stamp(session.targetPath);
+    if (!onDisk) {
+        outcome.logLines.push_back(texts::kTargetGone);
+        clearSelections(session, outcome);
+        return TargetOnDisk::Stop;
+    }
+    const auto sameFile = [&](const std::optional<platform::FileStamp>& stamp) {
+        return stamp && session.letGoStamp && stamp->identity == session.letGoStamp->identity;
+    };
+    // Another program saved a new file in its place while it was let go:
+    // that is the file the user means now.
+    bool replaced = !sameFile(onDisk);
+    if (replaced) outcome.logLines.push_back(texts::kTargetReplaced);
+    platform::OpenFailure cause = platform::OpenFailure::None;
+    std::unique_ptr<platform::Target> reopened = session.targets->open(session.targetPath, session.targetAccess, &cause);
+    if (!reopened) {
+        outcome.logLines.push_back(openFailureLine(cause));
+        clearSelections(session, outcome);
+        return TargetOnDisk::Stop;
+    }
+    session.target = std::move(reopened);
+    session.targetLetGo = false;
+    // Replaced between the look and the open: the file opened tells.
+    if (!replaced && !sameFile(session.target->stamp())) {
+        outcome.logLines.push_back(texts::kTargetReplaced);
+        replaced = true;
+    }
+    if (!replaced) return TargetOnDisk::Unchanged;
+    session.probedStamp.reset();
+    return TargetOnDisk::ChangedElsewhere;
+}
+
 TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome) {
+    const TargetOnDisk takenBack = takeTargetBack(session, outcome);
+    if (takenBack != TargetOnDisk::Unchanged) return takenBack;
     if (!session.target) return TargetOnDisk::Unchanged;
     const std::optional<platform::FileStamp> onDisk = session.targets->stamp(session.targetPath);
     if (!onDisk) {

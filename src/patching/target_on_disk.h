@@ -30,15 +30,32 @@ enum class TargetOnDisk {
                        // cleared selections
 };
 
-// Before a pick writes: compares the file the target's path names now
-// with the one held open. Gone (or no regular file any more): logs
-// kTargetGone, keeps the file held (a later pick checks again) and gives
-// Stop. Replaced: logs kTargetReplaced and opens the path (the writer's
-// hold then finishes what its journal left); gives ChangedElsewhere when
-// it opens, Stop with the open's failure line when it does not. The same
-// file changed in size or time since the last probe: ChangedElsewhere. No
-// target held: Unchanged.
+// Before a pick writes: takes back a target let go (takeTargetBack), then
+// compares the file the target's path names now with the one held open.
+// Gone (or no regular file any more): logs kTargetGone, keeps the file
+// (a later pick checks again) and gives Stop. Replaced: logs
+// kTargetReplaced and opens the path (the writer's hold then finishes what
+// its journal left); gives ChangedElsewhere when it opens, Stop with the
+// open's failure line when it does not. The same file changed in size or
+// time since the last probe: ChangedElsewhere. No target: Unchanged.
 TargetOnDisk checkTargetOnDisk(Session& session, Outcome& outcome);
+
+// True when the session has a target: held open, or let go between events.
+bool hasTarget(const Session& session);
+
+// Closes the held target so that other programs may open, replace or
+// delete the file between the window's events, and remembers how it was
+// open and its identity for takeTargetBack. Nothing when none is held.
+void letGoOfTarget(Session& session);
+
+// Opens the path of a target let go again, as it was open. The same file
+// (its identity as when let go): Unchanged. Another file at the path:
+// logs kTargetReplaced, gives ChangedElsewhere. No regular file there:
+// logs kTargetGone; an open that fails: logs its cause's line (a file
+// another program holds: kOpenFailed); either gives Stop with every
+// drop-down cleared, and the target stays let go for the next event. A
+// target held, or none: Unchanged.
+TargetOnDisk takeTargetBack(Session& session, Outcome& outcome);
 
 // Notes the held target's stamp as the one the drop-downs now show
 // (nothing when no target is held or the system cannot tell).

@@ -24,7 +24,7 @@ journal::Record marker(journal::RecordKind kind) {
 // open-first line, the path box focused) or a target deleted or replaced
 // on disk (dealt with as a pick would).
 bool startOnTarget(Session& session, const profile::Profile& profile, Outcome& outcome) {
-    if (!session.target) {
+    if (!hasTarget(session)) {
         outcome.logLines.push_back(texts::kOpenFirst);
         outcome.targetNeeded = true;
         showWhatTheTargetHolds(session, profile, outcome);
@@ -122,6 +122,8 @@ Outcome restoreOriginal(Session& session, const profile::Profile& profile) {
 }
 
 Text backupLocation(Session& session) {
+    Outcome unsaid;  // a file that cannot be taken back has no backup to show
+    takeTargetBack(session, unsaid);
     if (!session.target) return Text();
     const std::optional<Text> backup = ownBackupPath(session);
     return backup ? folderOf(*backup) : Text();

@@ -91,6 +91,28 @@ TEST_F(WindowSafety, RestoreAsksFirstAndPutsTheOriginalBackOnlyOnYes) {
     EXPECT_EQ(lastLine(), kNothingToUndo) << "the original has no picks to undo";
 }
 
+// A game must be able to save while the window is open: no event leaves
+// the target, its backup or its journal open.
+TEST_F(WindowSafety, NoEventLeavesAFileOpen) {
+    const std::string original = safetyOriginal();
+    writeProfile(kSafetyProfile);
+    path = writeTarget("target.bin", original);
+    const int before = openDescriptorCount();
+    start(path);
+    EXPECT_EQ(openDescriptorCount(), before) << "after the start's load";
+    choose(1, 1);
+    ASSERT_NE(target(), original);
+    EXPECT_EQ(openDescriptorCount(), before) << "after a pick";
+    chooseFromMenu(gbk("撤销上一次修改"));
+    EXPECT_EQ(target(), original);
+    EXPECT_EQ(openDescriptorCount(), before) << "after an undo";
+    choose(1, 1);
+    toolkit.queueAnswer(true);
+    chooseFromMenu(gbk("还原原始文件"));
+    EXPECT_EQ(lastLine(), kRestored);
+    EXPECT_EQ(openDescriptorCount(), before) << "after a restore";
+}
+
 TEST_F(WindowSafety, RestoreWithoutABackupSaysSoAtOnceAndAsksNothing) {
     const std::string original = safetyOriginal();
     startWith(original);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "patching/patcher.h"
+#include "patching/target_on_disk.h"
 #include "patching/undo.h"
 #include "platform/memory_target.h"
 #include "platform/platform.h"
@@ -125,6 +126,8 @@ patching::Outcome CoreTest::restore() {
 }
 
 void CoreTest::show(const patching::Outcome& outcome) {
+    // The window holds no target between events.
+    patching::letGoOfTarget(session);
     for (const Text& line : outcome.logLines) log.push_back(utf8(line));
     for (std::size_t k = 0; k < outcome.selections.size() && k < shownSelections.size(); ++k) {
         shownSelections[k] = outcome.selections[k];

@@ -76,8 +76,9 @@ protected:
     // Undo and restore as the window's menu asks them, shown.
     patching::Outcome undo();
     patching::Outcome restore();
-    // Shows `outcome` as the window does: its lines go to the log; its
-    // selections and placeholders, when it carries them, replace those shown.
+    // Shows `outcome` as the window does at the end of an event: its lines
+    // go to the log; its selections and placeholders, when it carries them,
+    // replace those shown; and the target is let go until the next event.
     void show(const patching::Outcome& outcome);
 
     // The entry shown in item `item`'s drop-down (1-based), -1 for none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "patching/target_on_disk.h"
 #include "patching/target_reads.h"
 
 namespace quorvel::test {
@@ -72,14 +73,20 @@ TEST_F(NumberItemTest, APresetIsPickedAsAnOptionAndTheProbeReadsTheNumber) {
     EXPECT_EQ(lastLine(), "0x10 --> 10270000  金钱  [很多]  --OK--");
 
     const profile::ItemValues& money = *session.startProfile->items.at(0);
-    const patching::ItemReading preset = patching::readItem(*session.target, money);
+    // The window lets the target go after each event: read it again.
+    const auto heldTarget = [&]() -> platform::Target& {
+        patching::Outcome unsaid;
+        patching::takeTargetBack(session, unsaid);
+        return *session.target;
+    };
+    const patching::ItemReading preset = patching::readItem(heldTarget(), money);
     EXPECT_EQ(preset.entry, 1);
     EXPECT_EQ(preset.number, "10000");
     type(1, "77");
-    const patching::ItemReading typed = patching::readItem(*session.target, money);
+    const patching::ItemReading typed = patching::readItem(heldTarget(), money);
     EXPECT_EQ(typed.entry, -1);
     EXPECT_EQ(typed.number, "77");
-    const patching::ItemReading view = patching::readItem(*session.target, *session.startProfile->items.at(1));
+    const patching::ItemReading view = patching::readItem(heldTarget(), *session.startProfile->items.at(1));
     EXPECT_EQ(view.present, "2021");
     EXPECT_EQ(view.number, "8225");
 }

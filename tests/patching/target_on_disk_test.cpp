@@ -3,6 +3,7 @@
 // program between picks, and what a closed drop-down shows for
 // unrecognised bytes (files in memory, but for a replacement too large to
 // open).
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -195,6 +196,62 @@ TEST_F(RealFileTargetTest, ReplacementThatCannotBeOpenedIsNotWritten) {
     EXPECT_EQ(selection(2), -1);
     EXPECT_EQ(session.target, nullptr);
     EXPECT_EQ(fs::file_size(dir.path() / "target.bin"), std::uintmax_t{1} << 31);
+}
+
+// --- the target held only while an event runs -----------------------------
+
+TEST_F(RealFileTargetTest, NoEventLeavesTheTargetOrItsSideFilesOpen) {
+    writeProfile(kTwoItems);
+    path = putTarget("target.bin", "\0A\0\0"s);
+    start();
+    const int before = openDescriptorCount();
+    load(path);
+    EXPECT_EQ(openDescriptorCount(), before) << "after a load";
+    pick(2, 2);
+    EXPECT_EQ(lastLine(), "0x2 --> 42  B  [b]  --OK--");
+    EXPECT_EQ(openDescriptorCount(), before) << "after a pick";
+    undo();
+    EXPECT_EQ(target(), "\0A\0\0"s);
+    EXPECT_EQ(openDescriptorCount(), before) << "after an undo";
+    restore();
+    EXPECT_EQ(openDescriptorCount(), before) << "after a restore";
+}
+
+TEST_F(RealFileTargetTest, ASaveRenamedOverTheTargetBetweenEventsIsWhatTheNextPickWrites) {
+    startWith("\0A\0\0"s);
+    pick(2, 2);
+    ASSERT_TRUE(replaceTarget("target.bin", "\0\0\0\0"s)) << "the target is held between events";
+
+    pick(1, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), kTargetReplaced), 1);
+    EXPECT_EQ(lastLine(), "0x1 --> 41  A  [b]  --OK--");
+    EXPECT_EQ(target(), "\0A\0\0"s);
+    EXPECT_EQ(selection(2), 0) << "the drop-downs show the new file";
+    undo();
+    EXPECT_EQ(target(), "\0\0\0\0"s) << "the undo is the new file's own";
+}
+
+TEST_F(TargetOnDiskTest, AFileAnotherProgramHoldsIsChangedOnceItLetsGo) {
+    startWith("\0A\0\0"s);
+    pick(2, 2);
+    ASSERT_EQ(target(), "\0AB\0"s);
+
+    memory->holdElsewhere(path, true);
+    const std::function<patching::Outcome()> events[] = {[&] { return pick(1, 1); }, [&] { return undo(); },
+                                                         [&] { return restore(); }};
+    for (const auto& event : events) {
+        const patching::Outcome outcome = event();
+        EXPECT_EQ(lastLine(), kOpenFailed);
+        EXPECT_TRUE(outcome.writes.empty());
+        EXPECT_EQ(outcome.selections, (std::vector<int>{-1, -1}));
+        EXPECT_EQ(target(), "\0AB\0"s);
+    }
+
+    memory->holdElsewhere(path, false);
+    undo();
+    EXPECT_EQ(target(), "\0A\0\0"s);
+    EXPECT_EQ(std::count(log.begin(), log.end(), kTargetReplaced), 0);
+    EXPECT_EQ(selection(2), 0);
 }
 
 // --- a change by another program between picks ---------------------------

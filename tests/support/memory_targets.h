@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "patching/session.h"
 #include "platform/memory_target.h"
@@ -39,9 +40,23 @@ public:
     // Makes `path` name nothing (opens held before keep their file).
     void remove(const Text& path) { files_.erase(path); }
 
+    // Another program holds `path` without sharing (`held`), or lets go:
+    // while held, an open of it fails as in use.
+    void holdElsewhere(const Text& path, bool held) {
+        if (held) {
+            heldElsewhere_.insert(path);
+        } else {
+            heldElsewhere_.erase(path);
+        }
+    }
+
     std::unique_ptr<platform::Target> open(const Text& path, platform::Access access,
                                            platform::OpenFailure* why) override {
         const auto found = file(path);
+        if (found && heldElsewhere_.count(path) != 0) {
+            if (why != nullptr) *why = platform::OpenFailure::InUse;
+            return nullptr;
+        }
         if (why != nullptr) *why = found ? platform::OpenFailure::None : platform::OpenFailure::NotFound;
         if (!found) return nullptr;
         return std::make_unique<platform::MemoryTarget>(found, access);
@@ -57,6 +72,7 @@ public:
 
 private:
     std::map<Text, std::shared_ptr<platform::MemoryFile>> files_;
+    std::set<Text> heldElsewhere_;
 };
 
 }  // namespace quorvel::test
