@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev libgl-dev     # the window
   qt6-translations-l10n      # Qt's own Chinese for its dialogs and buttons
   xvfb xauth xdotool x11-utils x11-apps imagemagick  # real-window test and screenshots
+  xclip                      # pastes what Wine takes no key events for, in a window test
   fonts-wqy-microhei         # a CJK font so Chinese texts draw as text
   clang-14 libclang-rt-14-dev  # libFuzzer
   g++-mingw-w64-x86-64-posix   # the Windows build
@@ -51,3 +52,18 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
+
+# The locales the Windows window tests run Wine on: English (its file
+# names are UTF-8 only where the locale is) and Chinese (its ANSI page is
+# then 936), for the window test of a name GBK lacks.
+for locale_name in en_US zh_CN; do
+  if ! locale -a 2>/dev/null | grep -qi "^$locale_name\.utf-\?8$"; then
+    echo "setup: generating $locale_name.UTF-8"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" sed -i "s/^# *$locale_name.UTF-8 UTF-8/$locale_name.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$locale_name.UTF-8 UTF-8" /etc/locale.gen ||
+      echo "$locale_name.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo_cmd[@]}" locale-gen >/dev/null
+  fi
+done

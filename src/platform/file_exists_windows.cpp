@@ -5,13 +5,14 @@
 
 #include "platform/code_page_windows.h"
 #include "platform/platform.h"
+#include "platform/system_path_windows.h"
 
 namespace quorvel::platform {
 
 bool fileExists(const Text& path) {
     if (path.empty()) return false;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(windows::gbkToWide(path).c_str(), &found);
+    const HANDLE search = FindFirstFileW(windows::systemPath(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
     return true;

@@ -6,6 +6,7 @@
 #include "platform/code_page_windows.h"
 #include "platform/file_stamp_windows.h"
 #include "platform/platform.h"
+#include "platform/system_path_windows.h"
 
 namespace quorvel::platform {
 
@@ -38,7 +39,7 @@ std::optional<FileStamp> windows::stampOfHandle(HANDLE file) {
 std::optional<FileStamp> fileStamp(const Text& path) {
     if (path.empty()) return std::nullopt;
     // No access asked for: the attributes are readable whoever holds the file.
-    const HANDLE file = CreateFileW(windows::gbkToWide(path).c_str(), 0,
+    const HANDLE file = CreateFileW(windows::systemPath(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;

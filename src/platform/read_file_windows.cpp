@@ -4,12 +4,13 @@
 
 #include "platform/code_page_windows.h"
 #include "platform/platform.h"
+#include "platform/system_path_windows.h"
 
 namespace quorvel::platform {
 
 std::optional<ByteString> readWholeFile(const Text& path) {
     if (path.empty()) return std::nullopt;
-    const HANDLE file = CreateFileW(windows::gbkToWide(path).c_str(), GENERIC_READ,
+    const HANDLE file = CreateFileW(windows::systemPath(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;

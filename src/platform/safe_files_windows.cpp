@@ -10,6 +10,7 @@
 
 #include "platform/code_page_windows.h"
 #include "platform/platform.h"
+#include "platform/system_path_windows.h"
 #include "platform/safe_files.h"
 #include "platform/target_file_io.h"
 
@@ -44,7 +45,7 @@ bool isReparsePoint(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPA
 
 EntryKind entryKind(const Text& path) {
     if (path.empty()) return EntryKind::Missing;
-    const DWORD attributes = GetFileAttributesW(windows::gbkToWide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(windows::systemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
@@ -94,7 +95,7 @@ FileFault createFolders(const Text& path) {
 FileFault renameNoReplace(const Text& from, const Text& to) {
     // Without MOVEFILE_REPLACE_EXISTING a taken name fails the move; a
     // link is moved as the link itself.
-    if (!MoveFileExW(windows::gbkToWide(from).c_str(), windows::gbkToWide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(windows::systemPath(from).c_str(), windows::systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
         return lastFault();
     }
     return FileFault::None;
@@ -102,7 +103,7 @@ FileFault renameNoReplace(const Text& from, const Text& to) {
 
 bool removeFile(const Text& path) {
     // DeleteFileW removes a symbolic link itself, never its file.
-    if (DeleteFileW(windows::gbkToWide(path).c_str())) return true;
+    if (DeleteFileW(windows::systemPath(path).c_str())) return true;
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -125,11 +126,11 @@ std::unique_ptr<SideFile> SideFile::open(const Text& path, Mode mode, FileFault*
     const DWORD disposition = mode == Mode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
     // The reparse point itself is opened, never what it leads to; a
     // folder opens only with backup semantics, so it is refused here.
-    const HANDLE file = CreateFileW(windows::gbkToWide(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+    const HANDLE file = CreateFileW(windows::systemPath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        const DWORD attributes = GetFileAttributesW(windows::gbkToWide(path).c_str());
+        const DWORD attributes = GetFileAttributesW(windows::systemPath(path).c_str());
         const bool special = attributes != INVALID_FILE_ATTRIBUTES &&
                              (isReparsePoint(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         fault = special && mode != Mode::CreateNew ? FileFault::NotAFile : faultOf(error);

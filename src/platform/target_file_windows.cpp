@@ -12,6 +12,7 @@
 #include "platform/code_page_windows.h"
 #include "platform/file_stamp_windows.h"
 #include "platform/platform.h"
+#include "platform/system_path_windows.h"
 #include "platform/target_file_io.h"
 
 namespace quorvel::platform {
@@ -162,7 +163,7 @@ OpenFailure causeOfUnfitFile(HANDLE file) {
 }  // namespace
 
 std::optional<std::intptr_t> io::openExisting(const Text& path, Access access, OpenFailure& cause) {
-    const std::wstring wide = windows::gbkToWide(path);
+    const std::wstring wide = windows::systemPath(path);
     const DWORD wanted = access == Access::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     const HANDLE file = CreateFileW(wide.c_str(), wanted, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -483,6 +483,11 @@ void Win32Toolkit::portSetEditText(Component dropDown, const Text& text) {
 void Win32Toolkit::portSetText(Component editBox, const Text& text) {
     const Widget* w = find(editBox);
     if (w == nullptr) return;
+    // A path named from what the box shows stays as the user wrote it: its
+    // GBK form may be a short name or, where GBK lacks a character and no
+    // short name exists, hold "?", which must never replace the typing.
+    const std::wstring shown = windowText(w->window);
+    if (!shown.empty() && pathText(shown) == text) return;
     // EN_CHANGE follows SetWindowTextW too: it is the program's, not the user's.
     settingText_ = true;
     SetWindowTextW(w->window, gbkToWide(text).c_str());
@@ -818,6 +823,10 @@ bool Win32Toolkit::keyPressed(HWND window, WPARAM key) {
     if (key == VK_RETURN) {
         const Widget* w = find(c);
         if (w == nullptr || !typedIn(*w, window)) return false;
+        // The path box's path is named from its text as it stands now: a
+        // file whose name GBK lacks has a short name only once it exists,
+        // which it may not have while the name was being typed.
+        if (w->kind == ComponentKind::EditBox) userEditedText(c, pathText(windowText(window)));
         raiseTextEntered(c);
         return true;
     }
