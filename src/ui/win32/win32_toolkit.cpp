@@ -13,7 +13,10 @@
 #include "ui/win32/drop_down.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/log_canvas.h"
+#include "ui/win32/menu_items.h"
 #include "ui/win32/paths.h"
+#include "ui/win32/question.h"
+#include "ui/win32/win32_texts.h"
 
 namespace quorvel::ui::win32 {
 namespace {
@@ -738,12 +741,22 @@ LRESULT Win32Toolkit::frameMessage(HWND window, UINT message, WPARAM wParam, LPA
             return 0;
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item->CtlType == ODT_MENU) {
+                const SIZE size = menuItemSize(fonts_->controls(), menuText(item->itemData), dpi_);
+                item->itemWidth = static_cast<UINT>(size.cx);
+                item->itemHeight = static_cast<UINT>(size.cy);
+                return TRUE;
+            }
             if (item->CtlType != ODT_COMBOBOX) break;
             item->itemHeight = static_cast<UINT>(entryHeight(fonts_->controls()));
             return TRUE;
         }
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType == ODT_MENU) {
+                drawMenuItem(*item, fonts_->controls(), menuText(item->itemData), dpi_);
+                return TRUE;
+            }
             if (item->CtlType != ODT_COMBOBOX) break;
             const Widget* w = find(componentOf(item->hwndItem));
             drawEntry(*item, w != nullptr && w->brush != nullptr ? w->brush : GetSysColorBrush(COLOR_WINDOW),
@@ -868,8 +881,10 @@ bool Win32Toolkit::isDialogKey(MSG& message) {
 // --- Questions, the clipboard, the file browser, the menu ------------------------
 
 bool Win32Toolkit::portAskYesNo(const Text& text, const Text& title) {
-    return MessageBoxW(mainWindow_, gbkToWide(text).c_str(), gbkToWide(title).c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    // The box of the window's own, in its font: the system's message box
+    // draws in a font that may lack Chinese.
+    return askQuestion(mainWindow_, fonts_->controls(), dpi_,
+                       {gbkToWide(text), gbkToWide(title), gbkToWide(texts::kYes), gbkToWide(texts::kNo)});
 }
 
 void Win32Toolkit::portSetClipboardText(const Text& text) {
@@ -903,8 +918,12 @@ bool Win32Toolkit::portShowFolder(const Text& folder) {
 int Win32Toolkit::portShowMenu(const std::vector<Text>& entries) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return -1;
+    // The entries are drawn by the window, in its font (the system's menu
+    // font may lack Chinese); each one's data is its index in menuTexts_.
+    menuTexts_.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), gbkToWide(entries[i]).c_str());
+        menuTexts_.push_back(gbkToWide(entries[i]));
+        AppendMenuW(menu, MF_OWNERDRAW, static_cast<UINT_PTR>(i + 1), reinterpret_cast<LPCWSTR>(i));
     }
     POINT at{};
     GetCursorPos(&at);
@@ -912,7 +931,13 @@ int Win32Toolkit::portShowMenu(const std::vector<Text>& entries) {
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0,
                                       mainWindow_, nullptr);
     DestroyMenu(menu);
+    menuTexts_.clear();
     return chosen - 1;
+}
+
+const std::wstring& Win32Toolkit::menuText(ULONG_PTR index) const {
+    static const std::wstring none;
+    return index < menuTexts_.size() ? menuTexts_[index] : none;
 }
 
 // --- Progress ---------------------------------------------------------------------
@@ -1017,6 +1042,8 @@ void Win32Toolkit::setToolTip(Widget& w, std::wstring text) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow_, nullptr,
                                 instance(), nullptr);
         if (tips_ == nullptr) return;
+        // The system's tooltip font may lack Chinese: the controls' has it.
+        SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->controls()), FALSE);
     }
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;

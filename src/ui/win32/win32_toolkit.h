@@ -172,6 +172,9 @@ private:
     // Sets, changes or (empty) removes the tooltip of `w`'s window.
     void setToolTip(Widget& w, std::wstring text);
     void runNextTask();
+    // The text of the open menu's entry `index` (its item data); empty
+    // for an index it does not have.
+    const std::wstring& menuText(ULONG_PTR index) const;
 
     // Makes the window of one kind inside `parent`.
     HWND makeMainWindow(const ComponentDesign& design);
@@ -227,6 +230,7 @@ private:
     HWND tips_ = nullptr;           // the tooltip control, made at the first tip
     HWND progressPanel_ = nullptr;  // the progress display, while shown
     HWND progressBar_ = nullptr;
+    std::vector<std::wstring> menuTexts_;  // the entries of the open menu
     std::deque<std::function<void()>> tasks_;
 };
 

@@ -56,14 +56,6 @@ BOOL CALLBACK findToolTipControl(HWND candidate, LPARAM data) {
     return FALSE;
 }
 
-// The tooltip control the toolkit made for `window`'s tooltips; nullptr
-// until the first tooltip.
-HWND toolTipControl(HWND window) {
-    ToolTipSearch search{window, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &findToolTipControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 Colour brushColour(HBRUSH brush, int systemColour) {
     if (brush == nullptr) ADD_FAILURE() << "no brush for the control";
     if (brush == nullptr || brush == GetSysColorBrush(systemColour)) return kDefaultColour;
@@ -73,6 +65,12 @@ Colour brushColour(HBRUSH brush, int systemColour) {
 }
 
 }  // namespace
+
+HWND toolTipControl(HWND window) {
+    ToolTipSearch search{window, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &findToolTipControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 RECT placeInParent(HWND window) {
     RECT place{};

@@ -13,6 +13,10 @@
 
 namespace quorvel::ui::conformance {
 
+// The tooltip control the toolkit made for `window`'s tooltips; nullptr
+// until the first tooltip.
+HWND toolTipControl(HWND window);
+
 // A window's outer rectangle in its parent's client pixels.
 RECT placeInParent(HWND window);
 

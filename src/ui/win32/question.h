@@ -1,0 +1,32 @@
+#pragma once
+// The question box: a small modal dialog of the window's own, made from an
+// in-memory template, in the controls' font, so that the question and its
+// buttons show Chinese on a system whose message box font lacks it. It
+// shows the question mark icon, the question and the buttons 是 and 否;
+// 否 is the default: Enter, Escape and closing the box answer no.
+
+#include <windows.h>
+
+#include <string>
+
+namespace quorvel::ui::win32 {
+
+// The texts one question shows, in the system's UTF-16.
+struct QuestionTexts {
+    std::wstring question;
+    std::wstring title;
+    std::wstring yes;
+    std::wstring no;
+};
+
+// The buttons' control identifiers in the box.
+constexpr int kQuestionYes = IDYES;
+constexpr int kQuestionNo = IDNO;
+
+// Asks `texts.question` in a box modal to `owner` and centred on it (on the
+// screen when `owner` is nullptr), sized to its text in `font` on a screen
+// of `dpi` (96: 100 %). Returns true only when the user chose the yes
+// button; false for no, Escape, closing the box, or when it cannot be made.
+bool askQuestion(HWND owner, HFONT font, int dpi, const QuestionTexts& texts);
+
+}  // namespace quorvel::ui::win32
