@@ -16,16 +16,26 @@ wait_until() {
 
 # start_xvfb FOLDER [WIDTHxHEIGHT]: starts Xvfb on a free display with a
 # screen of that size (1280x1024 unless given), logging to
-# FOLDER/xvfb.log; sets xvfb_pid and exports DISPLAY. Fails when the server
-# does not come up within 10 seconds.
+# FOLDER/xvfb.log; sets xvfb_pid and exports DISPLAY once a client can
+# connect. A server that names a display no client reaches (another X
+# server on the machine may take it at the same moment) is stopped and a
+# new one started, three times at most. Fails when none comes up within
+# 10 seconds.
 start_xvfb() {
   local folder=$1 size=${2:-1280x1024} display_fd
-  exec {display_fd}>"$folder/xvfb-display"
-  Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec {display_fd}>&-
-  wait_until 100 test -s "$folder/xvfb-display" || return 1
-  export DISPLAY=:$(head -n1 "$folder/xvfb-display")
+  for _ in 1 2 3; do
+    rm -f "$folder/xvfb-display"
+    exec {display_fd}>"$folder/xvfb-display"
+    Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -nolisten tcp >>"$folder/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec {display_fd}>&-
+    wait_until 100 test -s "$folder/xvfb-display" || return 1
+    export DISPLAY=:$(head -n1 "$folder/xvfb-display")
+    if wait_until 50 xdpyinfo >/dev/null 2>&1; then return 0; fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  return 1
 }
 
 # start_program FOLDER: starts ./quorvel in FOLDER on the X display, logging
